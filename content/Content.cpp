@@ -1,0 +1,26 @@
+#include "content/Content.h"
+
+#include "engine/core/Engine.h"
+
+namespace Content {
+
+namespace {
+void BuildLogoScene(Eng::Scene&) {
+    // The splash screen; its content arrives with the front end.
+    Eng::GameObject::Create("Logo");
+}
+} // namespace
+
+void RegisterAll() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    Eng::SceneManager::RegisterScene("Logo", BuildLogoScene);
+}
+
+const std::string& FirstSceneName() {
+    static const std::string name = "Logo";
+    return name;
+}
+
+} // namespace Content

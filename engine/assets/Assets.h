@@ -1,0 +1,45 @@
+#pragma once
+#include "engine/core/Engine.h"
+
+#include <functional>
+#include <string>
+
+namespace Eng {
+
+// Templates and resources by key. A template is a GameObject hierarchy kept outside every scene
+// that never wakes; it is built by its registered builder the first time it is asked for and is
+// then kept (and may be changed at run time: later copies carry the change).
+class Assets {
+public:
+    using TemplateBuilder = std::function<void(GameObject& root)>;
+
+    // Content registers builders at start, by asset key or resource path.
+    static void RegisterTemplate(const std::string& key, TemplateBuilder builder);
+    static bool HasTemplate(const std::string& key);
+
+    // The template of a key, built on first use; nullptr for an unknown key.
+    static GameObject* GetTemplate(const std::string& key);
+    // A template that is not registered under a key (content and tests build these directly).
+    static GameObject* CreateTemplate(std::string name);
+
+    // Resource loading by path (same registry).
+    static GameObject* Load(const std::string& path) { return GetTemplate(path); }
+
+    // Loads an asset by key; never completes in the frame of the call. Fails for an unknown key.
+    static Task<GameObject*> LoadAsync(std::string key);
+    // Copies the key's template under `parent` (local placement) in a later frame and tracks the
+    // copy for release. Fails, leaving no copy, when the key is unknown or the parent died meanwhile.
+    static Task<GameObject*> InstantiateAsync(std::string key, Transform* parent = nullptr);
+    // Destroys an instance made by InstantiateAsync; false for anything else.
+    static bool ReleaseInstance(GameObject* instance);
+
+    // Number of frames a load takes (at least 1); tests may raise it.
+    static void SetLoadFrames(int frames);
+
+private:
+    static std::shared_ptr<GameObject> MakeTemplateRoot(std::string name);
+};
+
+struct AssetStore;
+
+} // namespace Eng

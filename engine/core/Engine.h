@@ -1,0 +1,180 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Scene.h"
+#include "engine/tasks/Scheduler.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Eng {
+
+// Frame clocks. All values are 32-bit seconds; inside the fixed steps deltaTime reads the fixed step.
+class Time {
+public:
+    static float deltaTime();
+    static float unscaledDeltaTime();
+    static float time();
+    static float unscaledTime();
+    static float fixedDeltaTime();
+    static float fixedTime();
+    static float timeScale();
+    static int frameCount();
+    static float maximumDeltaTime() { return 1.0f / 3.0f; }
+    static float realtimeSinceStartup();
+
+    static void SetTimeScale(float scale);
+    static void SetFixedDeltaTime(float step);
+    // Tests may set the clocks directly.
+    static void SetTime(float time);
+    static void SetUnscaledTime(float time);
+    static void SetFrameCount(int frame);
+};
+
+struct EngineConfig {
+    bool headless = true;
+    float fixedDeltaTime = 0.02f;
+    int maxFixedStepsPerFrame = 17;
+    int targetFrameRate = -1;
+};
+
+// The frame loop and the registries of live components. One engine is current at a time;
+// tests make their own and step it frame by frame with Step(dt).
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool HasCurrent();
+
+    // Runs one frame with the given unscaled delta (seconds), in the documented order:
+    // clocks, input, Start, fixed steps, tasks, UI events, Start + Update, tweens, LateUpdate,
+    // deferred destroys, render.
+    void Step(float dt);
+    // Runs `frames` frames of `dt`.
+    void StepFrames(int frames, float dt = 1.0f / 60.0f);
+
+    Scheduler& scheduler() { return _scheduler; }
+
+    // Module hooks, set by the engine's subsystems (physics, input, UI, tweens, renderer).
+    struct Hooks {
+        std::function<void()> pumpInput;
+        std::function<void(float)> physicsStep; // after FixedUpdate, per fixed step
+        std::function<void()> uiEvents;
+        std::function<void(float)> tweens;
+        std::function<void()> render;
+        std::function<void()> endOfFrame;
+    };
+    Hooks& hooks() { return _hooks; }
+
+    // Subsystem instances owned by the engine, by type (physics world, tween manager, ...).
+    template <class T>
+    T& Service();
+
+    // Application pause and quit: OnApplicationPause on every enabled component.
+    void SetApplicationPaused(bool paused);
+    bool applicationPaused() const { return _paused; }
+    // Quitting: raises pause(true) and runs the quit listeners (pending writes are finished).
+    void Quit();
+    void AddQuitListener(std::function<void()> fn) { _quitListeners.push_back(std::move(fn)); }
+    bool quitRequested() const { return _quitRequested; }
+    void RequestQuit() { _quitRequested = true; }
+
+    int targetFrameRate() const { return _targetFrameRate; }
+    void SetTargetFrameRate(int fps) { _targetFrameRate = fps; }
+    int vSyncCount() const { return _vSyncCount; }
+    void SetVSyncCount(int n) { _vSyncCount = n; }
+    bool headless() const { return _config.headless; }
+
+    // Runs the deferred destroys now (the frame loop does this in its destroy phase).
+    void FlushDestroys();
+
+    // Finds an enabled component of type T on an active object in the loaded scenes.
+    template <class T>
+    static T* FindAnyObjectByType();
+    template <class T>
+    static std::vector<T*> FindObjectsByType();
+
+    // A callback run once after the first scene of the run has loaded.
+    static void AddStartupHook(std::function<void()> fn);
+
+    struct State;
+    State& state() { return *_state; }
+
+private:
+    friend class Time;
+    friend class Lifecycle;
+    friend class SceneManager;
+
+    void RunStartPhase();
+    void RunFixedSteps();
+    void Walk(int which);
+    std::vector<Component*> AllLiveComponents() const;
+
+    EngineConfig _config;
+    std::unique_ptr<State> _state;
+    Scheduler _scheduler;
+    Hooks _hooks;
+    std::vector<std::pair<const void*, std::shared_ptr<void>>> _services;
+    std::vector<std::function<void()>> _quitListeners;
+    bool _paused = false;
+    bool _quitRequested = false;
+    int _targetFrameRate = -1;
+    int _vSyncCount = 0;
+};
+
+template <class T>
+T& Engine::Service() {
+    static const char key = 0;
+    for (auto& [k, p] : _services)
+        if (k == &key) return *static_cast<T*>(p.get());
+    auto p = std::make_shared<T>();
+    _services.emplace_back(&key, p);
+    return *p;
+}
+
+template <class T>
+T* Engine::FindAnyObjectByType() {
+    for (auto* c : Current().AllLiveComponents()) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Engine::FindObjectsByType() {
+    std::vector<T*> out;
+    for (auto* c : Current().AllLiveComponents()) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    }
+    return out;
+}
+
+template <class T>
+T* FindAnyObjectByType() {
+    return Engine::FindAnyObjectByType<T>();
+}
+
+// Copies a template or a live object (see Instantiate.cpp). Internal Refs are remapped to the
+// copy; Refs to outside objects are kept. An active copy wakes before this returns.
+GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr, bool worldPositionStays = false);
+GameObject* Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent = nullptr);
+template <class T>
+    requires std::is_base_of_v<Component, T>
+T* Instantiate(const T& component, Transform* parent = nullptr) {
+    int index = component.gameObject().GetComponentIndex(&component);
+    GameObject* copy = Instantiate(component.gameObject(), parent);
+    return dynamic_cast<T*>(copy->components()[static_cast<size_t>(index)].get());
+}
+
+inline void Destroy(Object* obj) { Object::Destroy(obj); }
+inline void Destroy(Object& obj) { Object::Destroy(&obj); }
+
+} // namespace Eng

@@ -1,0 +1,207 @@
+#pragma once
+#include "engine/core/ComponentBase.h"
+#include "engine/core/Transform.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Eng {
+
+class Component;
+class Transform;
+class Scene;
+
+// A scene object: a Transform plus components, a tag, a layer and an active flag.
+class GameObject : public Object {
+public:
+    explicit GameObject(std::string name = "GameObject");
+    GameObject(const GameObject& other); // copies name, tag, layer and active flag only
+    ~GameObject() override;
+
+    // Creates an object in the scene being built or loaded, else the active scene; under
+    // `parent` when given (then in the parent's scene, or in the parent's template).
+    static GameObject* Create(std::string name, Transform* parent = nullptr);
+    // Same, with a Transform subclass (RectTransform) as its transform.
+    template <class TTransform>
+    static GameObject* CreateWith(std::string name, Transform* parent = nullptr);
+
+    // Finds an active object by name in the loaded scenes.
+    static GameObject* Find(std::string_view name);
+
+    Transform& transform() const;
+    template <class TTransform>
+    TTransform* transformAs() const;
+
+    bool activeSelf() const { return _activeSelf; }
+    bool activeInHierarchy() const;
+    void SetActive(bool value);
+
+    const std::string& tag() const { return _tag; }
+    void SetTag(std::string tag) { _tag = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return _tag == tag; }
+    int layer() const { return _layer; }
+    void SetLayer(int layer);
+
+    Scene* scene() const { return _scene; }
+    bool isTemplate() const { return _isTemplate; }
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+    template <class T>
+    bool TryGetComponent(T*& out) const {
+        out = GetComponent<T>();
+        return out != nullptr;
+    }
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args);
+
+    const std::vector<std::shared_ptr<Component>>& components() const { return _components; }
+    int GetComponentIndex(const Component* c) const;
+
+private:
+    friend class Engine;
+    friend class Lifecycle;
+    friend class Transform;
+    friend class Scene;
+    friend class SceneManager;
+    friend class Assets;
+    friend class Component;
+
+    void AttachComponent(std::shared_ptr<Component> c);
+    void OnDestroyRequested() override;
+    static std::shared_ptr<GameObject> MakeShared(std::string name);
+    template <class TTransform>
+    static std::shared_ptr<GameObject> MakeWith(std::string name);
+    static GameObject* Place(std::shared_ptr<GameObject> go, Transform* parent);
+
+    std::vector<std::shared_ptr<Component>> _components;
+    Transform* _transform = nullptr;
+    std::string _tag = "Untagged";
+    int _layer = 0;
+    bool _activeSelf = true;
+    bool _isTemplate = false;
+    Scene* _scene = nullptr;
+};
+
+} // namespace Eng
+
+
+namespace Eng {
+
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject().GetComponent<T>();
+}
+
+namespace detail {
+template <class T>
+std::shared_ptr<Component> CloneComponent(const Component& c) {
+    if constexpr (std::is_copy_constructible_v<T>) {
+        return std::make_shared<T>(static_cast<const T&>(c));
+    } else {
+        throw std::logic_error("Component type cannot be copied");
+    }
+}
+void AfterAddComponent(GameObject& go, Component& c);
+void SetCloner(Component& c, std::shared_ptr<Component> (*fn)(const Component&));
+} // namespace detail
+
+template <class T>
+T* GameObject::GetComponent() const {
+    for (auto& c : _components) {
+        if (!c->IsAlive()) continue;
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : _components) {
+        if (!c->IsAlive()) continue;
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy() && !_isTemplate) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (auto* child : transform().children()) {
+        auto& go = child->gameObject();
+        if (!includeInactive && !go.activeSelf()) continue;
+        if (auto* t = go.GetComponentInChildren<T>(includeInactive)) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    if (!includeInactive && !activeSelf()) return out;
+    for (auto* t : GetComponents<T>()) out.push_back(t);
+    for (auto* child : transform().children()) {
+        auto more = child->gameObject().GetComponentsInChildren<T>(includeInactive);
+        out.insert(out.end(), more.begin(), more.end());
+    }
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent(bool includeInactive) const {
+    const Transform* t = &transform();
+    while (t) {
+        auto& go = t->gameObject();
+        if (includeInactive || go.activeInHierarchy() || go.isTemplate()) {
+            if (auto* c = go.GetComponent<T>()) return c;
+        }
+        t = t->parent();
+    }
+    return nullptr;
+}
+
+template <class T, class... Args>
+T* GameObject::AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
+    ThrowIfDestroyed();
+    auto c = std::make_shared<T>(std::forward<Args>(args)...);
+    T* raw = c.get();
+    detail::SetCloner(*raw, &detail::CloneComponent<T>);
+    AttachComponent(c);
+    detail::AfterAddComponent(*this, *raw);
+    return raw;
+}
+
+template <class TTransform>
+std::shared_ptr<GameObject> GameObject::MakeWith(std::string name) {
+    auto go = std::make_shared<GameObject>(std::move(name));
+    auto t = std::make_shared<TTransform>();
+    detail::SetCloner(*t, &detail::CloneComponent<TTransform>);
+    go->_transform = t.get();
+    go->AttachComponent(t);
+    return go;
+}
+
+template <class TTransform>
+GameObject* GameObject::CreateWith(std::string name, Transform* parent) {
+    return Place(MakeWith<TTransform>(std::move(name)), parent);
+}
+
+template <class TTransform>
+TTransform* GameObject::transformAs() const {
+    return dynamic_cast<TTransform*>(_transform);
+}
+
+} // namespace Eng

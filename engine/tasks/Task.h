@@ -1,0 +1,269 @@
+#pragma once
+#include "engine/core/Object.h"
+#include "engine/tasks/Cancellation.h"
+
+#include <coroutine>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace Eng {
+
+template <class T = void>
+class Task;
+
+namespace detail {
+
+// Reports a failure nobody observed (a task started without waiting, or dropped).
+void ReportUnobservedFailure(std::exception_ptr error);
+bool IsCancellation(std::exception_ptr error);
+
+struct TaskStateBase {
+    bool done = false;
+    bool observed = false;
+    std::exception_ptr error;
+    std::vector<std::coroutine_handle<>> continuations;
+
+    TaskStateBase() = default;
+    TaskStateBase(const TaskStateBase&) = delete;
+    TaskStateBase& operator=(const TaskStateBase&) = delete;
+    ~TaskStateBase() {
+        if (done && error && !observed && !IsCancellation(error)) ReportUnobservedFailure(error);
+    }
+
+    bool canceled() const { return done && error && IsCancellation(error); }
+
+    // Resumes whoever awaits, synchronously, in the order they started waiting.
+    void ResumeContinuations() {
+        auto conts = std::move(continuations);
+        continuations.clear();
+        for (auto h : conts) h.resume();
+    }
+    void SetException(std::exception_ptr e) {
+        if (done) return;
+        error = std::move(e);
+        done = true;
+        ResumeContinuations();
+    }
+};
+
+template <class T>
+struct TaskState : TaskStateBase {
+    std::optional<T> value;
+    bool SetValue(T v) {
+        if (done) return false;
+        value.emplace(std::move(v));
+        done = true;
+        ResumeContinuations();
+        return true;
+    }
+    T TakeResult() {
+        observed = true;
+        if (error) std::rethrow_exception(error);
+        return *value;
+    }
+};
+
+template <>
+struct TaskState<void> : TaskStateBase {
+    bool SetValue() {
+        if (done) return false;
+        done = true;
+        ResumeContinuations();
+        return true;
+    }
+    void TakeResult() {
+        observed = true;
+        if (error) std::rethrow_exception(error);
+    }
+};
+
+// Keeps the object of a member coroutine alive until the coroutine ends.
+struct KeepAlive {
+    std::shared_ptr<const Object> object;
+    template <class First, class... Rest>
+    void Take(First& first, Rest&...) {
+        if constexpr (std::is_base_of_v<Object, std::remove_cvref_t<First>>) {
+            object = static_cast<const Object&>(first).weak_from_this().lock();
+        } else if constexpr (std::is_pointer_v<std::remove_cvref_t<First>>) {
+            using Pointee = std::remove_cv_t<std::remove_pointer_t<std::remove_cvref_t<First>>>;
+            if constexpr (std::is_base_of_v<Object, Pointee>) {
+                if (first) object = static_cast<const Object*>(first)->weak_from_this().lock();
+            }
+        }
+    }
+    void Take() {}
+};
+
+template <class T>
+struct PromiseBase {
+    std::shared_ptr<TaskState<T>> state = std::make_shared<TaskState<T>>();
+    KeepAlive keepAlive;
+
+    PromiseBase() = default;
+    template <class... Args>
+    explicit PromiseBase(Args&... args) {
+        keepAlive.Take(args...);
+    }
+
+    std::suspend_never initial_suspend() noexcept { return {}; }
+
+    struct FinalAwaiter {
+        bool await_ready() noexcept { return false; }
+        template <class P>
+        std::coroutine_handle<> await_suspend(std::coroutine_handle<P> h) noexcept {
+            // Free the frame first, then wake the awaiters; the state outlives the frame.
+            std::shared_ptr<TaskState<T>> st = h.promise().state;
+            auto keep = std::move(h.promise().keepAlive.object);
+            h.destroy();
+            st->done = true;
+            auto conts = std::move(st->continuations);
+            st->continuations.clear();
+            if (conts.empty()) return std::noop_coroutine();
+            for (size_t i = 1; i < conts.size(); ++i) conts[i].resume();
+            return conts[0];
+        }
+        void await_resume() noexcept {}
+    };
+    FinalAwaiter final_suspend() noexcept { return {}; }
+    void unhandled_exception() noexcept { state->error = std::current_exception(); }
+};
+
+template <class T>
+struct Promise : PromiseBase<T> {
+    using PromiseBase<T>::PromiseBase;
+    Task<T> get_return_object();
+    template <class U>
+    void return_value(U&& v) {
+        this->state->value.emplace(std::forward<U>(v));
+    }
+};
+
+template <>
+struct Promise<void> : PromiseBase<void> {
+    using PromiseBase<void>::PromiseBase;
+    Task<void> get_return_object();
+    void return_void() noexcept {}
+};
+
+} // namespace detail
+
+// An eager awaitable task: a coroutine returning Task runs synchronously up to its first
+// suspension. Awaiting a finished task continues at once. A failure nobody observes (the task
+// was started without waiting, see Forget) is written to the error log; cancellation is not a
+// failure.
+template <class T>
+class [[nodiscard]] Task {
+public:
+    using promise_type = detail::Promise<T>;
+    using State = detail::TaskState<T>;
+
+    Task() = default;
+    explicit Task(std::shared_ptr<State> state) : _state(std::move(state)) {}
+
+    bool IsValid() const { return _state != nullptr; }
+    bool IsCompleted() const { return !_state || _state->done; }
+    bool IsFaulted() const { return _state && _state->done && _state->error && !_state->canceled(); }
+    bool IsCanceled() const { return _state && _state->canceled(); }
+    bool IsCompletedSuccessfully() const { return _state && _state->done && !_state->error; }
+
+    // Starts without waiting: a failure goes to the unobserved-failure report.
+    void Forget() { _state.reset(); }
+
+    // The result of a finished task (rethrows its failure). For tests and synchronous callers.
+    decltype(auto) GetResult() const {
+        if (!_state) {
+            if constexpr (std::is_void_v<T>) return;
+            else throw std::logic_error("Task has no state");
+        } else {
+            if (!_state->done) throw std::logic_error("Task has not completed");
+            return _state->TakeResult();
+        }
+    }
+
+    struct Awaiter {
+        std::shared_ptr<State> state;
+        bool await_ready() const noexcept { return !state || state->done; }
+        void await_suspend(std::coroutine_handle<> h) { state->continuations.push_back(h); }
+        decltype(auto) await_resume() {
+            if constexpr (std::is_void_v<T>) {
+                if (state) state->TakeResult();
+            } else {
+                return state->TakeResult();
+            }
+        }
+    };
+    Awaiter operator co_await() const noexcept { return Awaiter{_state}; }
+
+    const std::shared_ptr<State>& state() const { return _state; }
+
+    // A task that has already finished.
+    static Task FromResult()
+        requires std::is_void_v<T>
+    {
+        auto s = std::make_shared<State>();
+        s->done = true;
+        return Task(s);
+    }
+    template <class U = T>
+        requires(!std::is_void_v<T>)
+    static Task FromResult(U&& v) {
+        auto s = std::make_shared<State>();
+        s->value.emplace(std::forward<U>(v));
+        s->done = true;
+        return Task(s);
+    }
+    static Task FromException(std::exception_ptr e) {
+        auto s = std::make_shared<State>();
+        s->error = std::move(e);
+        s->done = true;
+        return Task(s);
+    }
+
+private:
+    std::shared_ptr<State> _state;
+};
+
+namespace detail {
+template <class T>
+Task<T> Promise<T>::get_return_object() {
+    return Task<T>(this->state);
+}
+inline Task<void> Promise<void>::get_return_object() { return Task<void>(this->state); }
+} // namespace detail
+
+// A one-shot answer that someone awaits; the first answer wins. TrySetResult resumes the
+// awaiter synchronously.
+template <class T = void>
+class CompletionSource {
+public:
+    CompletionSource() : _state(std::make_shared<detail::TaskState<T>>()) {}
+
+    Task<T> GetTask() const { return Task<T>(_state); }
+    Task<T> task() const { return GetTask(); }
+    bool IsCompleted() const { return _state->done; }
+
+    template <class... U>
+    bool TrySetResult(U&&... v) {
+        if (_state->done) return false;
+        auto keep = _state;
+        if constexpr (std::is_void_v<T>) keep->SetValue();
+        else keep->SetValue(std::forward<U>(v)...);
+        return true;
+    }
+    bool TrySetException(std::exception_ptr e) {
+        if (_state->done) return false;
+        auto keep = _state;
+        keep->SetException(std::move(e));
+        return true;
+    }
+    bool TrySetCanceled() { return TrySetException(std::make_exception_ptr(OperationCanceledException())); }
+
+private:
+    std::shared_ptr<detail::TaskState<T>> _state;
+};
+
+} // namespace Eng
