@@ -156,6 +156,10 @@ public:
     }
     // True when the Ref once pointed at an object (alive or not).
     bool WasAssigned() const { return _control != nullptr; }
+    // The object while its memory exists, even after it was destroyed (for dispatch that
+    // must still reach a destroyed receiver, as managed code would).
+    T* GetIfPresent() const { return (_control && _control->object) ? _ptr : nullptr; }
+    const void* ControlIdentity() const { return _control.get(); }
 
 private:
     template <class U>
