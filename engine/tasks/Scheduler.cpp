@@ -148,7 +148,7 @@ void Scheduler::RunPass(int64_t frame, double deltaTime, double unscaledDeltaTim
             case Kind::Frames: due = frame >= e->dueFrame; break;
             case Kind::Delay:
                 e->remaining -= e->unscaled ? unscaledDeltaTime : deltaTime;
-                due = e->remaining <= 1e-9;
+                due = e->remaining <= 1e-6; // tolerate float rounding of the deltas
                 break;
             case Kind::WaitUntil:
                 try {

@@ -1,0 +1,90 @@
+#include "engine/platform/Json.h"
+
+#include <charconv>
+
+namespace Eng {
+
+namespace {
+
+std::string Message(const std::string& path, const std::string& detail) {
+    return path.empty() ? detail : path + ": " + detail;
+}
+
+} // namespace
+
+JsonTypeError::JsonTypeError(std::string path, std::string detail)
+    : std::runtime_error(Message(path, detail)), _path(std::move(path)), _detail(std::move(detail)) {}
+
+JsonTypeError JsonTypeError::Within(std::string_view member) const {
+    std::string path(member);
+    if (!_path.empty()) {
+        if (_path.front() != '[') path += '.';
+        path += _path;
+    }
+    return JsonTypeError(std::move(path), _detail);
+}
+
+std::optional<Json> ParseJson(std::string_view text, std::string* error) {
+    try {
+        return Json::parse(text.begin(), text.end());
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+    } catch (...) {
+        if (error) *error = "invalid JSON";
+    }
+    return std::nullopt;
+}
+
+std::string DumpJson(const Json& value) {
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+const char* JsonTypeName(const Json& value) { return value.type_name(); }
+
+namespace JsonDetail {
+
+void Mismatch(const char* expected, const Json& got) {
+    throw JsonTypeError({}, std::string("expected ") + expected + ", got " + JsonTypeName(got));
+}
+
+void OutOfRange(const Json& got) {
+    throw JsonTypeError({}, "number out of range: " + DumpJson(got));
+}
+
+void RequireObject(const Json& json) {
+    if (!json.is_object()) Mismatch("object", json);
+}
+
+Json FloatValue(float value) {
+    if (!std::isfinite(value)) return Json(value);
+    char text[32];
+    auto written = std::to_chars(text, text + sizeof text, value);
+    double shortest = 0;
+    if (written.ec != std::errc() || std::from_chars(text, written.ptr, shortest).ec != std::errc())
+        return Json(value);
+    return Json(shortest);
+}
+
+// Always UTC text: a local time is converted, a time of unspecified kind (a default or the
+// maximum date) is taken as UTC as it is.
+Json DateValue(const DateTime& value) {
+    DateTime utc = value.kind == DateTime::Kind::Local ? value.ToUniversalTime()
+                                                       : value.WithKind(DateTime::Kind::Utc);
+    return Json(utc.ToIso8601());
+}
+
+void ReadDate(const Json& json, DateTime& value) {
+    if (!json.is_string()) Mismatch("ISO 8601 date text", json);
+    const auto& text = json.get_ref<const std::string&>();
+    auto parsed = DateTime::ParseIso8601(text);
+    if (!parsed) {
+        constexpr size_t kShown = 40;
+        throw JsonTypeError({}, "not an ISO 8601 date: \"" + text.substr(0, kShown) +
+                                    (text.size() > kShown ? "...\"" : "\""));
+    }
+    value = parsed->WithKind(DateTime::Kind::Utc);  // text without a suffix is taken as UTC
+}
+
+} // namespace JsonDetail
+
+} // namespace Eng
