@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/PlatformRuntime.h"
 
 #include <charconv>
 #include <cstdio>
@@ -63,6 +64,7 @@ bool HasDisplay() {
 
 int RunHeadless(const Options& options) {
     Eng::Engine engine(Eng::EngineConfig{.headless = true});
+    Eng::InstallPlatformServices(engine);
     Content::RegisterAll();
     Eng::SceneManager::LoadSceneAsync(Content::FirstSceneName(), Eng::LoadSceneMode::Single).task.Forget();
     const float dt = 1.0f / 60.0f;

@@ -271,6 +271,14 @@ void Engine::SetApplicationPaused(bool paused) {
         if (!c->IsAlive() || !c->_enabledCalled) continue;
         Lifecycle::Call(c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
     }
+    auto listeners = _pauseListeners;
+    for (auto& fn : listeners) {
+        try {
+            fn(paused);
+        } catch (...) {
+            Log::Exception(std::current_exception(), "Pause listener");
+        }
+    }
 }
 
 void Engine::Quit() {

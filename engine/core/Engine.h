@@ -82,6 +82,9 @@ public:
     // Quitting: raises pause(true) and runs the quit listeners (pending writes are finished).
     void Quit();
     void AddQuitListener(std::function<void()> fn) { _quitListeners.push_back(std::move(fn)); }
+    // Engine services that react to pause (settings saves) listen here; components get
+    // OnApplicationPause.
+    void AddPauseListener(std::function<void(bool)> fn) { _pauseListeners.push_back(std::move(fn)); }
     bool quitRequested() const { return _quitRequested; }
     void RequestQuit() { _quitRequested = true; }
 
@@ -122,6 +125,7 @@ private:
     Hooks _hooks;
     std::vector<std::pair<const void*, std::shared_ptr<void>>> _services;
     std::vector<std::function<void()>> _quitListeners;
+    std::vector<std::function<void(bool)>> _pauseListeners;
     bool _paused = false;
     bool _quitRequested = false;
     int _targetFrameRate = -1;
