@@ -125,22 +125,20 @@ void Engine::AddStartupHook(std::function<void()> fn) { StartupHooks().push_back
 
 void Engine::RunStartPhase() {
     auto& s = *_state;
-    while (!s.startQueue.empty()) {
-        auto queue = std::move(s.startQueue);
-        s.startQueue.clear();
-        std::stable_sort(queue.begin(), queue.end(), [](const auto& a, const auto& b) {
-            int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
-            if (oa != ob) return oa < ob;
-            return a->_order < b->_order;
-        });
-        for (auto& c : queue) {
-            c->_startQueued = false;
-            if (!c->IsAlive() || !c->_enabledCalled || c->_started) continue;
-            c->_started = true;
-            Lifecycle::Call(c.get(), "Start", [&] { c->Start(); });
-        }
-        // Components enabled by these Starts begin in the next Start phase.
-        break;
+    if (s.startQueue.empty()) return;
+    // Components enabled by these Starts begin in the next Start phase.
+    auto queue = std::move(s.startQueue);
+    s.startQueue.clear();
+    std::stable_sort(queue.begin(), queue.end(), [](const auto& a, const auto& b) {
+        int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
+        if (oa != ob) return oa < ob;
+        return a->_order < b->_order;
+    });
+    for (auto& c : queue) {
+        c->_startQueued = false;
+        if (!c->IsAlive() || !c->_enabledCalled || c->_started) continue;
+        c->_started = true;
+        Lifecycle::Call(c.get(), "Start", [&] { c->Start(); });
     }
 }
 

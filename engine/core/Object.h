@@ -148,7 +148,7 @@ public:
     // Identity comparison: the same object, whether or not it is still alive.
     bool operator==(const Ref& o) const { return _control == o._control; }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
-    bool operator==(const T* o) const { return get() == o && (o != nullptr || !_control || !*this); }
+    bool operator==(const T* o) const { return get() == o; }
     bool SameObject(const Ref& o) const { return _control == o._control; }
     void Reset() {
         _control.reset();
