@@ -1,0 +1,98 @@
+#pragma once
+// A simple particle emitter: a burst when it starts playing (again at each cycle when looping),
+// an optional steady rate, and particles that fly straight, fall with the gravity modifier and
+// fade. The renderer module simulates every enabled system once a frame on game time, after the
+// frame's updates, so a burst started in Update is seen alive in that frame and ages from the next.
+#include "engine/core/Component.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vec.h"
+#include "engine/render/Registry.h"
+#include "engine/render/Sprite.h"
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace Eng {
+
+class ParticleSystem : public Behaviour {
+public:
+    struct Particle {
+        Vec3 position; // world space
+        Vec3 velocity;
+        float size = 0;
+        Color color;
+        float age = 0;
+        float lifetime = 0;
+        int bornFrame = 0;
+    };
+
+    // ---- main ----
+    float duration = 1.0f;   // seconds of one cycle
+    bool looping = false;
+    bool playOnAwake = true; // plays whenever the component is enabled
+    float startLifetime = 1.0f;
+    float startSpeed = 5.0f;
+    float speedVariation = 0.0f; // each particle's speed is startSpeed * (1 +- variation)
+    float startSize = 0.2f;
+    Color startColor = Color::white();
+    Color endTint{1, 1, 1, 0}; // multiplies startColor at the end of a particle's life
+    float gravityModifier = 0.0f; // times 9.81 m/s^2, downwards
+    int maxParticles = 1000;
+    float simulationSpeed = 1.0f;
+    bool useUnscaledTime = false;
+
+    // ---- emission ----
+    int burstCount = 10;
+    float rateOverTime = 0.0f; // particles per second while emitting
+
+    // ---- shape ----
+    Vec3 direction{0, 1, 0};   // local; the centre of the spread
+    float spreadAngle = 360.0f; // degrees, in the XY plane
+    float radius = 0.0f;       // particles start within this distance of the transform
+
+    // ---- drawing ----
+    Ref<Sprite> particleSprite; // none: a round dot
+    std::string sortingLayerName = "Default";
+    int sortingOrder = 0;
+
+    // Starts a cycle with its burst; no effect while already playing or when inactive.
+    void Play();
+    // Stops emitting; live particles finish their lives unless `clear`.
+    void Stop(bool clear = false);
+    void Clear();
+    // Emits `count` particles at once (inactive systems emit nothing).
+    void Emit(int count);
+
+    bool isPlaying() const { return _rt->playing; }
+    bool isEmitting() const { return _rt->emitting; }
+    bool isStopped() const { return !_rt->playing && _rt->particles.empty(); }
+    int particleCount() const { return static_cast<int>(_rt->particles.size()); }
+    const std::vector<Particle>& particles() const { return _rt->particles; }
+    // Seconds into the current cycle.
+    float time() const { return _rt->playTime; }
+
+    bool ReceivesUpdates() const override { return false; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    friend class RenderModule;
+    struct Runtime {
+        std::vector<Particle> particles;
+        bool playing = false;
+        bool emitting = false;
+        float playTime = 0;
+        float rateCarry = 0;
+    };
+    void Spawn(int count);
+    void Simulate(float dt, int frame);
+
+    detail::Transient<Runtime> _rt;
+    detail::RegistrySlot _slot;
+};
+
+} // namespace Eng

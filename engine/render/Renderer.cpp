@@ -1,0 +1,255 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/core/Engine.h"
+#include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderers.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace Eng {
+
+// ---- DrawList ----------------------------------------------------------------------------------
+
+void DrawList::Clear() {
+    frame = 0;
+    time = 0;
+    camera = CameraView{};
+    globalLightColor = Color::white();
+    globalLightIntensity = 1;
+    sprites.clear();
+    particles.clear();
+    trails.clear();
+    lines.clear();
+    pointLights.clear();
+    canvas.clear();
+}
+
+std::vector<std::pair<DrawList::ItemKind, size_t>> DrawList::WorldOrder() const {
+    struct Entry {
+        SortKey key;
+        ItemKind kind;
+        size_t index;
+    };
+    std::vector<Entry> all;
+    all.reserve(sprites.size() + particles.size() + trails.size() + lines.size());
+    for (size_t i = 0; i < sprites.size(); ++i) all.push_back({sprites[i].key, ItemKind::Sprite, i});
+    for (size_t i = 0; i < particles.size(); ++i) all.push_back({particles[i].key, ItemKind::Particle, i});
+    for (size_t i = 0; i < trails.size(); ++i) all.push_back({trails[i].key, ItemKind::Trail, i});
+    for (size_t i = 0; i < lines.size(); ++i) all.push_back({lines[i].key, ItemKind::Line, i});
+    std::stable_sort(all.begin(), all.end(), [](const Entry& a, const Entry& b) {
+        if (a.key.layer != b.key.layer) return a.key.layer < b.key.layer;
+        return a.key.order < b.key.order; // same layer and order: the order of collection
+    });
+    std::vector<std::pair<ItemKind, size_t>> out;
+    out.reserve(all.size());
+    for (auto& e : all) out.emplace_back(e.kind, e.index);
+    return out;
+}
+
+const DrawList& NullRenderer::lastFrame() const {
+    static const DrawList empty;
+    return _last ? *_last : empty;
+}
+
+// ---- RenderModule ------------------------------------------------------------------------------
+
+RenderModule& RenderModule::Get() {
+    Engine& engine = Engine::Current();
+    auto& module = engine.Service<RenderModule>();
+    if (!module.hookInstalled) {
+        module.hookInstalled = true;
+        auto previous = std::move(engine.hooks().render);
+        RenderModule* m = &module;
+        engine.hooks().render = [previous = std::move(previous), m] {
+            if (previous) previous();
+            m->RenderFrame();
+        };
+    }
+    return module;
+}
+
+void RenderModule::SetRenderer(std::shared_ptr<Renderer> renderer) {
+    _renderer = renderer ? std::move(renderer) : std::make_shared<NullRenderer>();
+}
+
+void RenderModule::AddCanvasSource(const void* key, std::function<void(DrawList&)> source) {
+    for (auto& [k, fn] : _canvasSources) {
+        if (k == key) {
+            fn = std::move(source);
+            return;
+        }
+    }
+    _canvasSources.emplace_back(key, std::move(source));
+}
+
+void RenderModule::RemoveCanvasSource(const void* key) {
+    std::erase_if(_canvasSources, [key](const auto& s) { return s.first == key; });
+}
+
+void RenderModule::RenderFrame() {
+    const float dt = Time::deltaTime();
+    const int frame = Time::frameCount();
+    const float now = Time::time();
+    particleSystems.ForEach([&](ParticleSystem* ps, uint64_t) {
+        if (ps->IsAlive() && ps->isActiveAndEnabled()) ps->Simulate(dt, frame);
+    });
+    trailRenderers.ForEach([&](TrailRenderer* tr, uint64_t) {
+        if (tr->IsAlive()) tr->Advance(now);
+    });
+    if (!_renderer->WantsDrawList()) return;
+    BuildList();
+    _renderer->Draw(_list);
+}
+
+void RenderModule::BuildList() {
+    _list.Clear();
+    _list.frame = Time::frameCount();
+    _list.time = Time::time();
+
+    auto& cam = _list.camera;
+    cam.pixelWidth = Screen::width();
+    cam.pixelHeight = Screen::height();
+    if (Camera* c = Camera::main()) {
+        const Transform& t = c->transform();
+        cam.present = true;
+        cam.position = t.position();
+        cam.rotation = t.rotation();
+        cam.orthographic = c->orthographic;
+        cam.orthographicSize = c->orthographicSize;
+        cam.fieldOfView = c->fieldOfView;
+        cam.aspect = c->aspect();
+        cam.backgroundColor = c->backgroundColor;
+    }
+
+    lights.ForEach([&](Light2D* l, uint64_t) {
+        if (!l->IsAlive() || !l->isActiveAndEnabled()) return;
+        if (l->global) {
+            _list.globalLightColor = l->color;
+            _list.globalLightIntensity = l->intensity;
+        } else {
+            _list.pointLights.push_back({l->transform().position(), l->color, l->intensity, l->outerRadius});
+        }
+    });
+
+    spriteRenderers.ForEach([&](SpriteRenderer* sr, uint64_t seq) {
+        if (!sr->IsAlive() || !sr->isActiveAndEnabled() || !sr->sprite) return;
+        SpriteDraw d;
+        d.key = {SortingLayers::ValueOf(sr->sortingLayerName), sr->sortingOrder, seq};
+        d.sprite = sr->sprite;
+        d.localToWorld = sr->transform().localToWorldMatrix();
+        d.size = sr->drawnSize();
+        d.color = sr->color;
+        d.flipX = sr->flipX;
+        d.flipY = sr->flipY;
+        d.rendererId = sr->GetInstanceID();
+        _list.sprites.push_back(std::move(d));
+    });
+    std::sort(_list.sprites.begin(), _list.sprites.end(),
+              [](const SpriteDraw& a, const SpriteDraw& b) { return a.key < b.key; });
+
+    particleSystems.ForEach([&](ParticleSystem* ps, uint64_t seq) {
+        if (!ps->IsAlive() || !ps->isActiveAndEnabled()) return;
+        const SortKey key{SortingLayers::ValueOf(ps->sortingLayerName), ps->sortingOrder, seq};
+        for (const auto& p : ps->particles()) _list.particles.push_back({key, p.position, p.size, p.color, ps->particleSprite});
+    });
+    std::stable_sort(_list.particles.begin(), _list.particles.end(),
+                     [](const ParticleDraw& a, const ParticleDraw& b) { return a.key < b.key; });
+
+    trailRenderers.ForEach([&](TrailRenderer* tr, uint64_t seq) {
+        if (!tr->IsAlive() || !tr->isActiveAndEnabled()) return;
+        StripDraw d;
+        d.points = tr->GetPositions();
+        if (tr->emitting) {
+            const Vec3 head = tr->transform().position();
+            if (d.points.empty() || d.points.back() != head) d.points.push_back(head);
+        }
+        if (d.points.size() < 2) return;
+        d.key = {SortingLayers::ValueOf(tr->sortingLayerName), tr->sortingOrder, seq};
+        d.startWidth = tr->startWidth;
+        d.endWidth = tr->endWidth;
+        d.startColor = tr->startColor;
+        d.endColor = tr->endColor;
+        d.rendererId = tr->GetInstanceID();
+        _list.trails.push_back(std::move(d));
+    });
+    std::sort(_list.trails.begin(), _list.trails.end(), [](const StripDraw& a, const StripDraw& b) { return a.key < b.key; });
+
+    lineRenderers.ForEach([&](LineRenderer* lr, uint64_t seq) {
+        if (!lr->IsAlive() || !lr->isActiveAndEnabled() || lr->positions.size() < 2) return;
+        StripDraw d;
+        d.key = {SortingLayers::ValueOf(lr->sortingLayerName), lr->sortingOrder, seq};
+        if (lr->useWorldSpace) {
+            d.points = lr->positions;
+        } else {
+            const Matrix4x4 m = lr->transform().localToWorldMatrix();
+            d.points.reserve(lr->positions.size());
+            for (Vec3 p : lr->positions) d.points.push_back(m.MultiplyPoint3x4(p));
+        }
+        d.startWidth = lr->startWidth;
+        d.endWidth = lr->endWidth;
+        d.startColor = lr->startColor;
+        d.endColor = lr->endColor;
+        d.loop = lr->loop;
+        d.rendererId = lr->GetInstanceID();
+        _list.lines.push_back(std::move(d));
+    });
+    std::sort(_list.lines.begin(), _list.lines.end(), [](const StripDraw& a, const StripDraw& b) { return a.key < b.key; });
+
+    // A source may remove itself (or another) while running: walk a copy.
+    auto sources = _canvasSources;
+    for (auto& [key, fn] : sources)
+        if (fn) fn(_list);
+}
+
+// ---- render components ---------------------------------------------------------------------------
+
+Vec2 SpriteRenderer::drawnSize() const {
+    if (drawMode != SpriteDrawMode::Simple) return size;
+    const Sprite* s = sprite.get();
+    return s ? s->size : Vec2{};
+}
+
+void SpriteRenderer::OnEnable() { RenderModule::Get().spriteRenderers.Add(this, _slot); }
+void SpriteRenderer::OnDisable() { RenderModule::Get().spriteRenderers.Remove(_slot); }
+void SpriteRenderer::OnDestroy() { RenderModule::Get().spriteRenderers.Remove(_slot); }
+
+void LineRenderer::SetPositionCount(int count) { positions.resize(static_cast<size_t>(std::max(0, count))); }
+void LineRenderer::SetPosition(int index, Vec3 p) {
+    if (index >= 0 && index < positionCount()) positions[static_cast<size_t>(index)] = p;
+}
+Vec3 LineRenderer::GetPosition(int index) const {
+    return index >= 0 && index < positionCount() ? positions[static_cast<size_t>(index)] : Vec3{};
+}
+void LineRenderer::OnEnable() { RenderModule::Get().lineRenderers.Add(this, _slot); }
+void LineRenderer::OnDisable() { RenderModule::Get().lineRenderers.Remove(_slot); }
+void LineRenderer::OnDestroy() { RenderModule::Get().lineRenderers.Remove(_slot); }
+
+void TrailRenderer::Clear() { _points->clear(); }
+Vec3 TrailRenderer::GetPosition(int index) const {
+    return index >= 0 && index < positionCount() ? _points.value[static_cast<size_t>(index)].position : Vec3{};
+}
+std::vector<Vec3> TrailRenderer::GetPositions() const {
+    std::vector<Vec3> out;
+    out.reserve(_points->size());
+    for (const auto& p : _points.value) out.push_back(p.position);
+    return out;
+}
+void TrailRenderer::Advance(float now) {
+    auto& pts = _points.value;
+    std::erase_if(pts, [&](const Point& p) { return now - p.time >= time; });
+    if (!emitting || !isActiveAndEnabled()) return;
+    const Vec3 pos = transform().position();
+    if (pts.empty() || Vec3::Distance(pts.back().position, pos) >= minVertexDistance) pts.push_back({pos, now});
+}
+void TrailRenderer::OnEnable() { RenderModule::Get().trailRenderers.Add(this, _slot); }
+void TrailRenderer::OnDisable() { RenderModule::Get().trailRenderers.Remove(_slot); }
+void TrailRenderer::OnDestroy() { RenderModule::Get().trailRenderers.Remove(_slot); }
+
+void Light2D::OnEnable() { RenderModule::Get().lights.Add(this, _slot); }
+void Light2D::OnDisable() { RenderModule::Get().lights.Remove(_slot); }
+void Light2D::OnDestroy() { RenderModule::Get().lights.Remove(_slot); }
+
+} // namespace Eng

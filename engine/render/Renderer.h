@@ -1,0 +1,210 @@
+#pragma once
+// The draw interface. Once a frame, in the render phase, the renderer module advances particles
+// and trails, collects the enabled render components into a DrawList and hands it to the
+// installed Renderer. The default renderer is the NullRenderer: it draws nothing and keeps the
+// list for tests. The SDL backend installs its own renderer.
+#include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vec.h"
+#include "engine/render/Registry.h"
+#include "engine/render/Sprite.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Eng {
+
+class Camera;
+class SpriteRenderer;
+class LineRenderer;
+class TrailRenderer;
+class Light2D;
+class ParticleSystem;
+
+// Draw order of world items: sorting layer, then order in layer, then the order the components
+// were enabled.
+struct SortKey {
+    int layer = 0;
+    int order = 0;
+    uint64_t seq = 0;
+};
+inline bool operator<(const SortKey& a, const SortKey& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    return a.seq < b.seq;
+}
+
+struct CameraView {
+    bool present = false; // false: no enabled camera (draw the background only)
+    Vec3 position;
+    Quat rotation;
+    bool orthographic = true;
+    float orthographicSize = 5;
+    float fieldOfView = 60;
+    float aspect = 16.0f / 9.0f;
+    Color backgroundColor = Color::black();
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+};
+
+struct SpriteDraw {
+    SortKey key;
+    Ref<Sprite> sprite;
+    Matrix4x4 localToWorld;
+    Vec2 size;    // world units before the transform's scale
+    Color color;  // the renderer's tint (the sprite's own colour is in the sprite)
+    bool flipX = false;
+    bool flipY = false;
+    int32_t rendererId = 0; // instance id of the SpriteRenderer
+};
+
+struct ParticleDraw {
+    SortKey key;
+    Vec3 position;
+    float size = 0;
+    Color color;
+    Ref<Sprite> sprite; // none: a round dot
+};
+
+// Trails and lines: points in world space, widths and colours from the first point to the last.
+struct StripDraw {
+    SortKey key;
+    std::vector<Vec3> points;
+    float startWidth = 0;
+    float endWidth = 0;
+    Color startColor;
+    Color endColor;
+    bool loop = false;
+    int32_t rendererId = 0;
+};
+
+struct PointLightDraw {
+    Vec3 position;
+    Color color;
+    float intensity = 1;
+    float radius = 0;
+};
+
+enum class CanvasDrawKind { Image = 0, Text = 1 };
+enum class CanvasFillMethod { None = 0, Horizontal = 1, Vertical = 2, Radial360 = 3 };
+
+// One item of the canvas tree in screen pixels (origin bottom-left), already in draw order.
+struct CanvasDraw {
+    CanvasDrawKind kind = CanvasDrawKind::Image;
+    // Bottom-left, top-left, top-right, bottom-right: scaled and rotated rects stay exact.
+    std::array<Vec2, 4> corners{};
+    Ref<Sprite> sprite; // Image: none draws a plain rectangle
+    Color color = Color::white();
+    CanvasFillMethod fillMethod = CanvasFillMethod::None;
+    float fillAmount = 1;
+    int fillOrigin = 0;
+    bool grayscale = false;
+    bool preserveAspect = false;
+    std::string text; // Text: UTF-8, markup already resolved
+    float fontSize = 14;
+    int alignment = 4; // 0..8: upper-left, upper-centre, ..., lower-right
+    bool bold = false;
+    bool wrap = true;
+    bool clipped = false;
+    Rect clipRect;
+    int32_t sourceId = 0; // instance id of the component that drew it
+};
+
+struct DrawList {
+    int frame = 0;
+    float time = 0;
+    CameraView camera;
+    Color globalLightColor = Color::white();
+    float globalLightIntensity = 1;
+    std::vector<SpriteDraw> sprites; // each list in draw order
+    std::vector<ParticleDraw> particles;
+    std::vector<StripDraw> trails;
+    std::vector<StripDraw> lines;
+    std::vector<PointLightDraw> pointLights;
+    std::vector<CanvasDraw> canvas; // drawn over the world, in order
+
+    enum class ItemKind { Sprite, Particle, Trail, Line };
+    // Every world item (sprites, particles, trails, lines) merged into one draw order.
+    std::vector<std::pair<ItemKind, size_t>> WorldOrder() const;
+    void Clear();
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    // `list` is valid until the next frame's render phase.
+    virtual void Draw(const DrawList& list) = 0;
+    // False: the module still advances particles and trails but builds no list and calls no Draw.
+    virtual bool WantsDrawList() const { return true; }
+};
+
+// Draws nothing; remembers the last list it was given.
+class NullRenderer : public Renderer {
+public:
+    void Draw(const DrawList& list) override {
+        _last = &list;
+        ++_framesDrawn;
+    }
+    // The last frame's list (empty before the first frame).
+    const DrawList& lastFrame() const;
+    int framesDrawn() const { return _framesDrawn; }
+    // Benchmarks may turn the list off to measure the frame without it.
+    bool keepDrawList = true;
+    bool WantsDrawList() const override { return keepDrawList; }
+
+private:
+    const DrawList* _last = nullptr;
+    int _framesDrawn = 0;
+};
+
+// The per-engine render module (Engine::Service<RenderModule>()). The first use installs the
+// render phase.
+class RenderModule {
+public:
+    static RenderModule& Get();
+
+    // nullptr puts a NullRenderer back.
+    void SetRenderer(std::shared_ptr<Renderer> renderer);
+    Renderer& renderer() { return *_renderer; }
+    // The installed renderer when it is the NullRenderer, else nullptr.
+    NullRenderer* nullRenderer() { return dynamic_cast<NullRenderer*>(_renderer.get()); }
+    // The list built in the last render phase.
+    const DrawList& drawList() const { return _list; }
+
+    // The UI adds its canvas items through a source, called in registration order each frame
+    // after the world items are collected. A key replaces its earlier source.
+    void AddCanvasSource(const void* key, std::function<void(DrawList&)> source);
+    void RemoveCanvasSource(const void* key);
+
+    // Runs the render phase: particles, trails, then the draw list and the renderer.
+    void RenderFrame();
+
+    // Random stream of the particle shapes (its own, so effects never shift the game's random).
+    std::mt19937& random() { return _random; }
+
+    detail::Registry<SpriteRenderer> spriteRenderers;
+    detail::Registry<LineRenderer> lineRenderers;
+    detail::Registry<TrailRenderer> trailRenderers;
+    detail::Registry<Light2D> lights;
+    detail::Registry<ParticleSystem> particleSystems;
+
+    bool hookInstalled = false;
+
+private:
+    void BuildList();
+
+    std::shared_ptr<Renderer> _renderer = std::make_shared<NullRenderer>();
+    std::vector<std::pair<const void*, std::function<void(DrawList&)>>> _canvasSources;
+    DrawList _list;
+    std::mt19937 _random{0x5eed1234u};
+};
+
+} // namespace Eng
