@@ -40,17 +40,18 @@ public:
     }
 
     // A method bound to its receiver.
-    template <class C, class M>
-    static Delegate Bind(C* receiver, M C::*method) {
+    template <class C, class B, class M>
+        requires std::is_base_of_v<B, C>
+    static Delegate Bind(C* receiver, M B::*method) {
         Delegate d;
         static_assert(sizeof(method) <= sizeof(d._method), "member pointer too large");
         std::memcpy(d._method, &method, sizeof(method));
         if constexpr (std::is_base_of_v<Object, C>) {
             d._object = Ref<Object>(static_cast<Object*>(receiver));
-            d._invoke = &InvokeObjectMember<C, M>;
+            d._invoke = &InvokeObjectMember<C, B, M>;
         } else {
             d._raw = receiver;
-            d._invoke = &InvokeRawMember<C, M>;
+            d._invoke = &InvokeRawMember<C, B, M>;
         }
         return d;
     }
@@ -102,7 +103,7 @@ private:
 
     static R InvokeClosure(const Delegate& d, A&&... args) { return d._closure(std::forward<A>(args)...); }
 
-    template <class C, class M>
+    template <class C, class B, class M>
     static R InvokeObjectMember(const Delegate& d, A&&... args) {
         Object* o = d._object.GetIfPresent();
         if (!o) {
@@ -111,16 +112,16 @@ private:
         }
         // Keep the receiver's memory for the duration of the call.
         auto keep = o->weak_from_this().lock();
-        M C::*method;
+        M B::*method;
         std::memcpy(&method, d._method, sizeof(method));
-        return (static_cast<C*>(o)->*method)(std::forward<A>(args)...);
+        return (static_cast<B*>(static_cast<C*>(o))->*method)(std::forward<A>(args)...);
     }
 
-    template <class C, class M>
+    template <class C, class B, class M>
     static R InvokeRawMember(const Delegate& d, A&&... args) {
-        M C::*method;
+        M B::*method;
         std::memcpy(&method, d._method, sizeof(method));
-        return (static_cast<C*>(const_cast<void*>(d._raw))->*method)(std::forward<A>(args)...);
+        return (static_cast<B*>(static_cast<C*>(const_cast<void*>(d._raw)))->*method)(std::forward<A>(args)...);
     }
 
     std::function<R(A...)> _closure;

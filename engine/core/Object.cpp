@@ -12,8 +12,6 @@ int32_t NextId() {
 } // namespace
 
 namespace detail {
-thread_local CloneContext* CloneContext::s_current = nullptr;
-
 CloneContext::CloneContext() : _previous(s_current) { s_current = this; }
 CloneContext::~CloneContext() { s_current = _previous; }
 

@@ -45,7 +45,7 @@ public:
     CloneContext& operator=(const CloneContext&) = delete;
 
 private:
-    static thread_local CloneContext* s_current;
+    static inline thread_local constinit CloneContext* s_current = nullptr;
     CloneContext* _previous = nullptr;
     std::unordered_map<void*, RetargetFn> _refs;
     std::unordered_map<const Object*, Object*> _map;
@@ -72,8 +72,9 @@ public:
     bool IsDestroyed() const { return _destroyed; }
     void ThrowIfDestroyed() const;
 
-    // Runs `fn` once when this object is destroyed (after OnDestroy). Added to an object that is
-    // already destroyed (or being destroyed), `fn` runs at once.
+    // Runs `fn` once when this object is destroyed (after OnDestroy). Added to an object whose
+    // destroy callbacks have already run, `fn` runs at once; added while a destroy is pending, it
+    // runs with that destroy.
     void AddDestroyListener(std::function<void()> fn);
 
     const std::shared_ptr<ControlBlock>& controlBlock() const { return _control; }

@@ -1,0 +1,75 @@
+// Cost of a bus publish to N handlers against calling the same N handlers directly.
+#include "src/core/message/MorvaPipe.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace MorvaMessage;
+
+namespace {
+
+struct BenchPayload {
+    int value;
+};
+
+struct Counter {
+    long long sum = 0;
+    [[gnu::noinline]] void On(BenchPayload p) { sum += p.value; }
+};
+
+constexpr int kSizes[] = {1, 16, 256};
+
+void BM_BusPublish(benchmark::State& state) {
+    std::vector<Counter> counters(static_cast<size_t>(state.range(0)));
+    std::vector<std::shared_ptr<IDisposable>> handles;
+    for (auto& c : counters) handles.push_back(MorvaPipe::Subscriber<BenchPayload>(&c, &Counter::On));
+    for (auto _ : state) benchmark::DoNotOptimize(MorvaPipe::Publish(BenchPayload{1}));
+    for (auto& h : handles) h->Dispose();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_DirectCall(benchmark::State& state) {
+    std::vector<Counter> counters(static_cast<size_t>(state.range(0)));
+    for (auto _ : state) {
+        for (auto& c : counters) c.On(BenchPayload{1});
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+BENCHMARK(BM_BusPublish)->Arg(1)->Arg(16)->Arg(256)->MinTime(0.1);
+BENCHMARK(BM_DirectCall)->Arg(1)->Arg(16)->Arg(256)->MinTime(0.1);
+
+// Prints the usual table and remembers the time of every run, for the ratios at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (int n : kSizes) {
+        auto bus = reporter.times.find("BM_BusPublish/" + std::to_string(n) + "/min_time:0.100");
+        auto direct = reporter.times.find("BM_DirectCall/" + std::to_string(n) + "/min_time:0.100");
+        if (bus == reporter.times.end() || direct == reporter.times.end() || direct->second <= 0) continue;
+        std::printf("bus publish / direct call (%d handlers) = %.1fx\n", n, bus->second / direct->second);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,218 @@
+#include "engine/tween/TransformTweens.h"
+
+#include "engine/platform/Random.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Eng::Tween {
+namespace {
+
+Vec3 Snap(Vec3 v) { return {Mathf::Round(v.x), Mathf::Round(v.y), Mathf::Round(v.z)}; }
+
+template <class T>
+Tweener Make(const Ref<Transform>& t, std::function<T()> getter, std::function<void(T)> setter, T end,
+             float duration) {
+    return To<T>(Ref<Object>(t), std::move(getter), std::move(setter), end, duration);
+}
+
+// Euler angles lerped from the start to the (possibly unwrapped) end; the last step sets the
+// requested angles exactly.
+class EulerTween final : public detail::TweenCore {
+public:
+    EulerTween(Ref<Transform> target, Vec3 to, RotateMode mode) : _target(std::move(target)), _to(to), _mode(mode) {}
+
+protected:
+    void Startup() override {
+        _start = _target->localEulerAngles();
+        _end = _to;
+        if (_mode == RotateMode::Fast)
+            for (int i = 0; i < 3; ++i) _end[i] = _start[i] + Mathf::DeltaAngle(_start[i], _to[i]);
+    }
+    void Apply(double elapsed) override {
+        const float k = Progress(elapsed);
+        _target->SetLocalEulerAngles(k == 1.0f ? _to : Vec3::LerpUnclamped(_start, _end, k));
+    }
+
+private:
+    Ref<Transform> _target;
+    Vec3 _to;
+    RotateMode _mode;
+    Vec3 _start, _end;
+};
+
+// Runs through offsets from the start value (shakes and punches); the last offset is zero, so
+// it ends on the start value.
+class WaypointTween final : public detail::TweenCore {
+public:
+    using Getter = Vec3 (Transform::*)() const;
+    using Setter = void (Transform::*)(Vec3);
+    using Planner = std::function<std::vector<Vec3>()>;
+
+    WaypointTween(Ref<Transform> target, Getter get, Setter set, Planner plan)
+        : _target(std::move(target)), _get(get), _set(set), _plan(std::move(plan)) {
+        SetEase(Ease::Linear);
+    }
+
+protected:
+    void Startup() override {
+        _start = ((*_target).*_get)();
+        _offsets = _plan();
+    }
+    void Apply(double elapsed) override {
+        const float k = Mathf::Clamp01(Progress(elapsed));
+        Transform& t = *_target;
+        if (k >= 1.0f || k <= 0.0f || _offsets.empty()) {
+            (t.*_set)(_start);
+            return;
+        }
+        const float pos = k * static_cast<float>(_offsets.size());
+        const size_t i = std::min(static_cast<size_t>(pos), _offsets.size() - 1);
+        const Vec3 from = i == 0 ? Vec3::zero() : _offsets[i - 1];
+        (t.*_set)(_start + Vec3::LerpUnclamped(from, _offsets[i], pos - static_cast<float>(i)));
+    }
+
+private:
+    Ref<Transform> _target;
+    Getter _get;
+    Setter _set;
+    Planner _plan;
+    Vec3 _start;
+    std::vector<Vec3> _offsets;
+};
+
+int SwingCount(float duration, int vibrato) {
+    const float n = std::round(static_cast<float>(std::max(vibrato, 1)) * std::max(duration, 0.0f));
+    return std::clamp(static_cast<int>(n), 2, 10000);
+}
+
+WaypointTween::Planner ShakePlan(float duration, Vec3 strength, int vibrato, float randomness, bool fadeOut) {
+    return [=] {
+        const int n = SwingCount(duration, vibrato);
+        const float spread = Mathf::Clamp(randomness, 0.0f, 180.0f);
+        std::vector<Vec3> offsets;
+        offsets.reserve(static_cast<size_t>(n));
+        float angle = Random::Range(0.0f, 360.0f);
+        for (int i = 0; i < n - 1; ++i) {
+            if (i > 0) angle = angle - 180.0f + Random::Range(-spread, spread);
+            const float decay = fadeOut ? static_cast<float>(n - 1 - i) / static_cast<float>(n - 1) : 1.0f;
+            const float z = strength.z != 0.0f ? Random::Range(-1.0f, 1.0f) : 0.0f;
+            const Vec3 dir(std::cos(angle * Mathf::Deg2Rad), std::sin(angle * Mathf::Deg2Rad), z);
+            offsets.push_back(Vec3::Scale(dir, strength) * decay);
+        }
+        offsets.push_back(Vec3::zero());
+        return offsets;
+    };
+}
+
+Tweener Waypoints(Transform& target, WaypointTween::Getter get, WaypointTween::Setter set, float duration,
+                  WaypointTween::Planner plan) {
+    auto core = std::make_shared<WaypointTween>(Ref<Transform>(target), get, set, std::move(plan));
+    core->SetDuration(duration);
+    core->AddLink(Ref<Object>(target));
+    core->StartNow();
+    detail::RegisterTween(core);
+    return Tweener(core);
+}
+
+} // namespace
+
+Tweener DOLocalMove(Transform& target, Vec3 to, float duration, bool snapping) {
+    Ref<Transform> t(target);
+    return Make<Vec3>(
+        t, [t] { return t->localPosition(); },
+        [t, snapping](Vec3 v) { t->SetLocalPosition(snapping ? Snap(v) : v); }, to, duration);
+}
+
+Tweener DOMove(Transform& target, Vec3 to, float duration, bool snapping) {
+    Ref<Transform> t(target);
+    return Make<Vec3>(
+        t, [t] { return t->position(); }, [t, snapping](Vec3 v) { t->SetPosition(snapping ? Snap(v) : v); }, to,
+        duration);
+}
+
+Tweener DOLocalMoveX(Transform& target, float to, float duration, bool snapping) {
+    Ref<Transform> t(target);
+    return Make<float>(
+        t, [t] { return t->localPosition().x; },
+        [t, snapping](float x) {
+            Vec3 p = t->localPosition();
+            p.x = snapping ? Mathf::Round(x) : x;
+            t->SetLocalPosition(p);
+        },
+        to, duration);
+}
+
+Tweener DOLocalMoveY(Transform& target, float to, float duration, bool snapping) {
+    Ref<Transform> t(target);
+    return Make<float>(
+        t, [t] { return t->localPosition().y; },
+        [t, snapping](float y) {
+            Vec3 p = t->localPosition();
+            p.y = snapping ? Mathf::Round(y) : y;
+            t->SetLocalPosition(p);
+        },
+        to, duration);
+}
+
+Tweener DOScale(Transform& target, Vec3 to, float duration) {
+    Ref<Transform> t(target);
+    return Make<Vec3>(
+        t, [t] { return t->localScale(); }, [t](Vec3 s) { t->SetLocalScale(s); }, to, duration);
+}
+
+Tweener DOScale(Transform& target, float to, float duration) { return DOScale(target, Vec3(to, to, to), duration); }
+
+Tweener DOLocalRotate(Transform& target, Vec3 euler, float duration, RotateMode mode) {
+    auto core = std::make_shared<EulerTween>(Ref<Transform>(target), euler, mode);
+    core->SetDuration(duration);
+    core->AddLink(Ref<Object>(target));
+    core->StartNow();
+    detail::RegisterTween(core);
+    return Tweener(core);
+}
+
+Tweener DOLocalRotateQuaternion(Transform& target, Quat to, float duration) {
+    Ref<Transform> t(target);
+    return Make<Quat>(
+        t, [t] { return t->localRotation(); }, [t](Quat q) { t->SetLocalRotation(q); }, to, duration);
+}
+
+Tweener DOShakePosition(Transform& target, float duration, Vec3 strength, int vibrato, float randomness,
+                        bool fadeOut) {
+    return Waypoints(target, &Transform::localPosition, &Transform::SetLocalPosition, duration,
+                     ShakePlan(duration, strength, vibrato, randomness, fadeOut));
+}
+
+Tweener DOShakePosition(Transform& target, float duration, float strength, int vibrato, float randomness,
+                        bool fadeOut) {
+    return DOShakePosition(target, duration, Vec3(strength, strength, 0), vibrato, randomness, fadeOut);
+}
+
+Tweener DOShakeScale(Transform& target, float duration, Vec3 strength, int vibrato, float randomness,
+                     bool fadeOut) {
+    return Waypoints(target, &Transform::localScale, &Transform::SetLocalScale, duration,
+                     ShakePlan(duration, strength, vibrato, randomness, fadeOut));
+}
+
+Tweener DOShakeScale(Transform& target, float duration, float strength, int vibrato, float randomness,
+                     bool fadeOut) {
+    return DOShakeScale(target, duration, Vec3(strength, strength, 0), vibrato, randomness, fadeOut);
+}
+
+Tweener DOPunchScale(Transform& target, Vec3 punch, float duration, int vibrato, float elasticity) {
+    const float back = Mathf::Clamp01(elasticity);
+    return Waypoints(target, &Transform::localScale, &Transform::SetLocalScale, duration, [=] {
+        const int n = SwingCount(duration, vibrato);
+        std::vector<Vec3> offsets;
+        offsets.reserve(static_cast<size_t>(n));
+        for (int i = 0; i < n - 1; ++i) {
+            const float decay = static_cast<float>(n - 1 - i) / static_cast<float>(n - 1);
+            offsets.push_back(punch * (decay * (i % 2 == 0 ? 1.0f : -back)));
+        }
+        offsets.push_back(Vec3::zero());
+        return offsets;
+    });
+}
+
+} // namespace Eng::Tween

@@ -1,0 +1,109 @@
+#pragma once
+#include "src/core/message/IDisposable.h"
+#include "src/core/message/Subscription.h"
+
+#include "engine/log/Log.h"
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace MorvaMessage {
+
+template <class T>
+class IPublisher {
+public:
+    virtual ~IPublisher() = default;
+    // Hands `data` to every current handler; true when at least one ran to completion.
+    virtual bool Publish(const T& data) = 0;
+};
+
+template <class T>
+class ISubscriber {
+public:
+    virtual ~ISubscriber() = default;
+    virtual std::shared_ptr<IDisposable> Subscribe(Handler<T> callback) = 0;
+    virtual void Unsubscribe(const Handler<T>& callback) = 0;
+};
+
+// The handlers of one payload type. Always owned by a std::shared_ptr (the bus makes them);
+// the handles it gives out refer back to it weakly.
+template <class T>
+class Broker : public IPublisher<T>, public ISubscriber<T>, public std::enable_shared_from_this<Broker<T>> {
+public:
+    Broker() = default;
+    Broker(const Broker&) = delete;
+    Broker& operator=(const Broker&) = delete;
+
+    // Works on a snapshot of the handler set, taken under the set's lock; the handlers run
+    // with no lock held, so they may subscribe, unsubscribe and publish themselves.
+    // A handler that throws is reported and removed for good; the others still run.
+    bool Publish(const T& data) override {
+        // Keeps this broker alive while a handler drops it from the bus.
+        auto keepAlive = this->weak_from_this().lock();
+        std::vector<Handler<T>> snapshot;
+        {
+            std::lock_guard lock(_mutex);
+            snapshot.assign(_subscribers.begin(), _subscribers.end());
+        }
+        bool result = false;
+        for (const auto& handler : snapshot) {
+            try {
+                handler(data);
+                result = true;
+            } catch (const std::exception& e) {
+                DropFailed(handler, e.what());
+            } catch (...) {
+                DropFailed(handler, "unknown exception");
+            }
+        }
+        return result;
+    }
+
+    // Adds `callback` unless an equal handler is already in; every call returns its own handle.
+    std::shared_ptr<IDisposable> Subscribe(Handler<T> callback) override {
+        if (!callback) throw std::invalid_argument("callback: an empty handler cannot be subscribed");
+        std::weak_ptr<Broker> self = this->weak_from_this();
+        if (self.expired()) throw std::logic_error("A Broker must be owned by a std::shared_ptr");
+        {
+            std::lock_guard lock(_mutex);
+            _subscribers.insert(callback);
+        }
+        return std::make_shared<Subscription<T>>(std::move(callback), [self](const Handler<T>& h) {
+            if (auto broker = self.lock()) broker->Unsubscribe(h);
+        });
+    }
+
+    // Removes the handler equal to `callback`, if any; an empty callback does nothing.
+    void Unsubscribe(const Handler<T>& callback) override {
+        if (!callback) return;
+        std::lock_guard lock(_mutex);
+        _subscribers.erase(callback);
+    }
+
+    int32_t SubscriberCount() const {
+        std::lock_guard lock(_mutex);
+        return static_cast<int32_t>(_subscribers.size());
+    }
+
+private:
+    // A handler removed here stays out until it subscribes anew, so a single failure silences
+    // it for the rest of the run.
+    void DropFailed(const Handler<T>& handler, const std::string& message) {
+        {
+            std::lock_guard lock(_mutex);
+            _subscribers.erase(handler);
+        }
+        Eng::Log::Error("Error in subscriber callback: " + message);
+    }
+
+    mutable std::mutex _mutex;
+    std::unordered_set<Handler<T>, typename Handler<T>::Hasher> _subscribers;
+};
+
+} // namespace MorvaMessage

@@ -1,0 +1,115 @@
+#pragma once
+#include "src/core/message/Broker.h"
+#include "src/core/message/IDisposable.h"
+#include "src/core/message/Subscription.h"
+
+#include <memory>
+#include <mutex>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+
+namespace MorvaMessage {
+
+// The in-process message bus: one broker per payload type, for the whole run.
+//
+//   auto handle = MorvaPipe::Subscriber<ShotDownPayload>(this, &Foo::OnShotDown);
+//   DisposableExtensions::DisposeOnDestroy(handle, *this);
+//   MorvaPipe::Publish(ShotDownPayload{...});
+//   MorvaPipe::Unsubscriber<ShotDownPayload>(this, &Foo::OnShotDown);
+//
+// Handlers run on the publishing thread, inside Publish, with no bus lock held.
+class MorvaPipe {
+public:
+    MorvaPipe() = delete;
+
+    // Hands `payload` to every current handler of T. False when T has no broker (nothing is
+    // created then) or when no handler ran to completion.
+    template <class T>
+    static bool Publish(const T& payload) {
+        auto broker = Find<T>(); // held for the whole publish: a handler may drop it
+        if (!broker) return false;
+        return broker->Publish(payload);
+    }
+
+    // Subscribes `callback` to T, making T's broker when absent. An empty callback throws
+    // std::invalid_argument (the broker just made stays, empty).
+    template <class T>
+    static std::shared_ptr<IDisposable> Subscriber(Handler<T> callback) {
+        return GetOrCreate<T>()->Subscribe(std::move(callback));
+    }
+    // Same with a method bound to its receiver: MorvaPipe::Subscriber<P>(this, &Foo::OnP).
+    template <class T, class C, class B, class M>
+        requires std::is_base_of_v<B, C>
+    static std::shared_ptr<IDisposable> Subscriber(C* receiver, M B::*method) {
+        return Subscriber<T>(Bind<T>(receiver, method));
+    }
+
+    // Removes the handler equal to `callback` and drops T's broker once it has no handler left.
+    template <class T>
+    static void Unsubscriber(const Handler<T>& callback) {
+        if (!callback) return;
+        auto broker = GetOrCreate<T>();
+        broker->Unsubscribe(callback);
+        std::lock_guard lock(Mutex());
+        if (broker->SubscriberCount() != 0) return;
+        auto& map = PubSubs();
+        auto it = map.find(Key<T>());
+        if (it != map.end() && it->second == broker) map.erase(it);
+    }
+    template <class T, class C, class B, class M>
+        requires std::is_base_of_v<B, C>
+    static void Unsubscriber(C* receiver, M B::*method) {
+        Unsubscriber<T>(Bind<T>(receiver, method));
+    }
+
+    // T's broker, made when absent.
+    template <class T>
+    static std::shared_ptr<IPublisher<T>> Publisher() {
+        return GetOrCreate<T>();
+    }
+    template <class T>
+    static std::shared_ptr<ISubscriber<T>> Subscriber() {
+        return GetOrCreate<T>();
+    }
+
+    // Diagnostics: whether T currently has a broker (never makes one).
+    template <class T>
+    static bool HasBroker() {
+        return Find<T>() != nullptr;
+    }
+
+private:
+    using Map = std::unordered_map<std::type_index, std::shared_ptr<void>>;
+    static std::mutex& Mutex();
+    static Map& PubSubs();
+
+    template <class T>
+    static std::type_index Key() {
+        return std::type_index(typeid(T));
+    }
+
+    template <class T, class C, class B, class M>
+    static Handler<T> Bind(C* receiver, M B::*method) {
+        return Handler<T>::Bind(static_cast<B*>(receiver), method);
+    }
+
+    template <class T>
+    static std::shared_ptr<Broker<T>> Find() {
+        std::lock_guard lock(Mutex());
+        auto& map = PubSubs();
+        auto it = map.find(Key<T>());
+        if (it == map.end()) return nullptr;
+        return std::static_pointer_cast<Broker<T>>(it->second);
+    }
+
+    template <class T>
+    static std::shared_ptr<Broker<T>> GetOrCreate() {
+        std::lock_guard lock(Mutex());
+        auto& slot = PubSubs()[Key<T>()];
+        if (!slot) slot = std::make_shared<Broker<T>>();
+        return std::static_pointer_cast<Broker<T>>(slot);
+    }
+};
+
+} // namespace MorvaMessage
