@@ -1,5 +1,6 @@
 // Activation, Start timing, execution order, deferred destroy and copying of hierarchies.
 #include "engine/assets/Assets.h"
+#include "engine/core/Delegate.h"
 #include "tests/engine/EngineFixture.h"
 
 #include <algorithm>
@@ -281,6 +282,25 @@ TEST_F(LifecycleTest, InstantiateRemapsInternalRefsAndKeepsOutsideOnes) {
     EXPECT_EQ(l2->list[1].get(), &outside->transform());
     // The template itself is untouched.
     EXPECT_EQ(linker->child.get(), childGo);
+}
+
+TEST_F(LifecycleTest, EventListenersBoundInATemplateAreRemappedToTheCopy) {
+    struct Counter : Behaviour {
+        int hits = 0;
+        void Hit(int n) { hits += n; }
+    };
+    struct Emitter : Behaviour {
+        Event<int> onFire;
+    };
+    GameObject* tmpl = Assets::CreateTemplate("emitter");
+    auto* counter = GameObject::Create("counter", &tmpl->transform())->AddComponent<Counter>();
+    auto* emitter = tmpl->AddComponent<Emitter>();
+    emitter->onFire.AddListener(Delegate<void(int)>::Bind(counter, &Counter::Hit));
+
+    GameObject* copy = Instantiate(*tmpl);
+    copy->GetComponent<Emitter>()->onFire.Invoke(3);
+    EXPECT_EQ(copy->transform().GetChild(0)->gameObject().GetComponent<Counter>()->hits, 3);
+    EXPECT_EQ(counter->hits, 0);
 }
 
 TEST_F(LifecycleTest, TemplatesAreMutableAndLaterCopiesCarryTheChange) {
