@@ -23,20 +23,29 @@ struct AssetStore {
 };
 
 namespace {
-std::map<std::string, Assets::TemplateBuilder>& Builders() {
-    static std::map<std::string, Assets::TemplateBuilder> builders;
+struct Registration {
+    Assets::TemplateBuilder builder;
+    std::shared_ptr<GameObject> (*factory)(std::string);
+};
+std::map<std::string, Registration>& Builders() {
+    static std::map<std::string, Registration> builders;
     return builders;
 }
 AssetStore& Store() { return Engine::Current().Service<AssetStore>(); }
 } // namespace
 
-std::shared_ptr<GameObject> Assets::MakeTemplateRoot(std::string name) {
-    auto go = GameObject::MakeShared(std::move(name));
-    go->_isTemplate = true;
-    return go;
+void Assets::RegisterTemplate(const std::string& key, TemplateBuilder builder) {
+    RegisterTemplateImpl(key, std::move(builder), &MakeRoot<Transform>);
 }
 
-void Assets::RegisterTemplate(const std::string& key, TemplateBuilder builder) { Builders()[key] = std::move(builder); }
+void Assets::RegisterTemplateImpl(const std::string& key, TemplateBuilder builder, RootFactory factory) {
+    Builders()[key] = Registration{std::move(builder), factory};
+}
+
+GameObject* Assets::KeepUnnamed(std::shared_ptr<GameObject> root) {
+    Store().unnamed.push_back(root);
+    return root.get();
+}
 
 bool Assets::HasTemplate(const std::string& key) { return Builders().count(key) != 0; }
 
@@ -46,11 +55,11 @@ GameObject* Assets::GetTemplate(const std::string& key) {
     if (it != store.built.end()) return it->second.get();
     auto b = Builders().find(key);
     if (b == Builders().end()) return nullptr;
-    auto builder = b->second; // the builder may register more templates
-    auto root = MakeTemplateRoot(key);
+    auto reg = b->second; // the builder may register more templates
+    auto root = reg.factory(key);
     store.built[key] = root;
     try {
-        builder(*root);
+        reg.builder(*root);
     } catch (...) {
         store.built.erase(key);
         Log::Exception(std::current_exception(), "Building template '" + key + "'");
@@ -59,11 +68,7 @@ GameObject* Assets::GetTemplate(const std::string& key) {
     return root.get();
 }
 
-GameObject* Assets::CreateTemplate(std::string name) {
-    auto root = MakeTemplateRoot(std::move(name));
-    Store().unnamed.push_back(root);
-    return root.get();
-}
+GameObject* Assets::CreateTemplate(std::string name) { return KeepUnnamed(MakeRoot<Transform>(std::move(name))); }
 
 void Assets::SetLoadFrames(int frames) { Store().loadFrames = std::max(1, frames); }
 

@@ -15,12 +15,21 @@ public:
 
     // Content registers builders at start, by asset key or resource path.
     static void RegisterTemplate(const std::string& key, TemplateBuilder builder);
+    // Same, with a Transform subclass (RectTransform for views) at the template's root.
+    template <class TTransform>
+    static void RegisterTemplateWith(const std::string& key, TemplateBuilder builder) {
+        RegisterTemplateImpl(key, std::move(builder), &MakeRoot<TTransform>);
+    }
     static bool HasTemplate(const std::string& key);
 
     // The template of a key, built on first use; nullptr for an unknown key.
     static GameObject* GetTemplate(const std::string& key);
     // A template that is not registered under a key (content and tests build these directly).
     static GameObject* CreateTemplate(std::string name);
+    template <class TTransform>
+    static GameObject* CreateTemplateWith(std::string name) {
+        return KeepUnnamed(MakeRoot<TTransform>(std::move(name)));
+    }
 
     // Resource loading by path (same registry).
     static GameObject* Load(const std::string& path) { return GetTemplate(path); }
@@ -37,7 +46,15 @@ public:
     static void SetLoadFrames(int frames);
 
 private:
-    static std::shared_ptr<GameObject> MakeTemplateRoot(std::string name);
+    using RootFactory = std::shared_ptr<GameObject> (*)(std::string);
+    template <class TTransform>
+    static std::shared_ptr<GameObject> MakeRoot(std::string name) {
+        auto go = GameObject::MakeWith<TTransform>(std::move(name));
+        go->_isTemplate = true;
+        return go;
+    }
+    static void RegisterTemplateImpl(const std::string& key, TemplateBuilder builder, RootFactory factory);
+    static GameObject* KeepUnnamed(std::shared_ptr<GameObject> root);
 };
 
 struct AssetStore;

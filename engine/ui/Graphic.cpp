@@ -1,0 +1,72 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace Eng {
+
+RectTransform* Graphic::rectTransform() const { return gameObject().transformAs<RectTransform>(); }
+
+Canvas* Graphic::canvas() const {
+    for (const Transform* t = &transform(); t; t = t->parent())
+        for (Canvas* c : t->gameObject().GetComponents<Canvas>())
+            if (c->enabled()) return c;
+    return nullptr;
+}
+
+RectTransform* RectMask2D::rectTransform() const { return gameObject().transformAs<RectTransform>(); }
+
+// ---- Image ------------------------------------------------------------------------------------
+
+void Image::SetNativeSize() {
+    Sprite* s = sprite();
+    RectTransform* rt = rectTransform();
+    if (!s || !rt) return;
+    Canvas* c = canvas();
+    const float ppu = c ? c->referencePixelsPerUnit() : 100.0f;
+    rt->SetAnchorMax(rt->anchorMin());
+    rt->SetSizeDelta(s->size * ppu);
+}
+
+// ---- Text -------------------------------------------------------------------------------------
+
+std::string Text::drawnText() const { return _richText ? StripRichText(_text) : _text; }
+
+std::string Text::StripRichText(const std::string& text) {
+    static const char* const kTags[] = {"b", "i", "u", "s", "color", "size", "sprite", "br"};
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] != '<') {
+            out += text[i++];
+            continue;
+        }
+        const size_t close = text.find('>', i + 1);
+        if (close == std::string::npos) {
+            out.append(text, i, std::string::npos);
+            break;
+        }
+        // The tag's name: after an optional '/', up to '=', a space or the '>'.
+        size_t nameStart = i + 1;
+        if (nameStart < close && text[nameStart] == '/') ++nameStart;
+        size_t nameEnd = nameStart;
+        while (nameEnd < close && text[nameEnd] != '=' && text[nameEnd] != ' ') ++nameEnd;
+        std::string name = text.substr(nameStart, nameEnd - nameStart);
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        const bool known = std::any_of(std::begin(kTags), std::end(kTags), [&](const char* t) { return name == t; });
+        if (!known) {
+            out += text[i++]; // not markup: keep the '<' and go on after it
+            continue;
+        }
+        if (name == "br") out += '\n';
+        i = close + 1;
+    }
+    return out;
+}
+
+} // namespace Eng

@@ -1,0 +1,38 @@
+#pragma once
+#include "engine/core/Component.h"
+
+#include <memory>
+
+namespace MorvaGames::EntitySystem {
+
+class EntityDataSO;
+
+// Base of every battle object that the scene's update loop drives. While it is enabled it sits in
+// its registry (`entityDataSO`), which calls OnUpdate every frame, OnFixedUpdate every fixed step
+// and OnLateUpdate after each frame's updates (see EntityDataSO for the walk).
+//
+// A subclass that overrides OnEnable or OnDisable calls the base, or the entity drops out of (or
+// never joins) the loop.
+class EntityBehaviour : public Eng::Behaviour {
+public:
+    // The registry asset; every entity of a scene points at the same one (content sets it).
+    std::shared_ptr<EntityDataSO> entityDataSO;
+
+    // Per-frame work.
+    virtual void OnUpdate() = 0;
+    // Fixed-step work; nothing by default.
+    virtual void OnFixedUpdate() {}
+    // After-frame work; nothing by default.
+    virtual void OnLateUpdate() {}
+
+protected:
+    // Registers with the registry.
+    void OnEnable() override;
+    // Leaves the registry.
+    void OnDisable() override;
+
+private:
+    friend class EntityDataSO;
+};
+
+} // namespace MorvaGames::EntitySystem
