@@ -62,7 +62,18 @@ bool HasDisplay() {
     return (x && *x) || (w && *w);
 }
 
+bool LoadGameData() {
+    try {
+        Content::LoadData();
+        return true;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "artillery: cannot start, the game data is damaged:\n%s\n", e.what());
+        return false;
+    }
+}
+
 int RunHeadless(const Options& options) {
+    if (!LoadGameData()) return 1;
     Eng::Engine engine(Eng::EngineConfig{.headless = true});
     Eng::InstallPlatformServices(engine);
     Content::RegisterAll();

@@ -11,6 +11,17 @@ void BuildLogoScene(Eng::Scene&) {
 }
 } // namespace
 
+namespace {
+GameCatalogues& CatalogueSlot() {
+    static GameCatalogues catalogues;
+    return catalogues;
+}
+} // namespace
+
+void LoadData() { CatalogueSlot() = LoadGameCatalogues(); }
+
+const GameCatalogues& Catalogues() { return CatalogueSlot(); }
+
 void RegisterAll() {
     static bool registered = false;
     if (registered) return;
