@@ -1,5 +1,7 @@
 #include "content/Content.h"
 
+#include "content/language/LanguageContent.h"
+
 #include "engine/core/Engine.h"
 
 namespace Content {
@@ -27,6 +29,7 @@ void RegisterAll() {
     if (registered) return;
     registered = true;
     Eng::SceneManager::RegisterScene("Logo", BuildLogoScene);
+    RegisterLanguageContent();
 }
 
 const std::string& FirstSceneName() {

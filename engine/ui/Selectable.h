@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/ui/Graphic.h"
 // Controls: Selectable, Button, Toggle, ToggleGroup, Slider, Dropdown.
 //
 // A control is interactable when its own flag is set and every enabled CanvasGroup at and above
