@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cxxabi.h>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace Eng {
 namespace {
@@ -422,14 +424,18 @@ void Lifecycle::DestroyNow(const std::vector<std::shared_ptr<GameObject>>& roots
     }
     for (auto& o : keep) o->RunDestroyListeners();
 
-    // Free them from their parents or scenes, then release the hierarchy.
+    // Free them from their parents or scenes (one pass per scene: a teardown frees many roots),
+    // then release the hierarchy.
+    std::unordered_map<Scene*, std::unordered_set<const GameObject*>> sceneRoots;
     for (auto& r : live) {
         if (Transform* parent = r->_transform ? r->_transform->_parent : nullptr) {
             parent->RemoveChild(r.get());
         } else if (r->_scene) {
-            r->_scene->RemoveRoot(r.get());
+            sceneRoots[r->_scene].insert(r.get());
         }
     }
+    for (auto& [scene, gone] : sceneRoots)
+        std::erase_if(scene->_roots, [&gone](const std::shared_ptr<GameObject>& g) { return gone.count(g.get()) != 0; });
     for (auto& c : comps) c->MarkDestroyed();
     for (auto& o : keep) {
         o->MarkDestroyed();

@@ -187,6 +187,7 @@ Transform::Transform(const Transform& other)
 Transform::~Transform() = default;
 
 void Transform::MarkChanged() {
+    ++s_changeEpoch;
     hasChanged = true;
     for (auto& c : _children) c->transform().MarkChanged();
 }

@@ -69,6 +69,8 @@ public:
 
     // Set on every change of this transform or an ancestor; whoever reads poses may clear it.
     bool hasChanged = true;
+    // Counts changes of any transform in the process, so readers can tell cheaply that nothing moved.
+    static uint64_t ChangeEpoch() { return s_changeEpoch; }
 
 protected:
     void MarkChanged();
@@ -91,6 +93,7 @@ private:
     bool _hasEulerHint = false;
     Transform* _parent = nullptr;
     std::vector<std::shared_ptr<GameObject>> _children;
+    static inline uint64_t s_changeEpoch = 0;
 };
 
 } // namespace Eng

@@ -845,6 +845,11 @@ void PhysicsWorld2D::Sync(bool full) {
     // step's sync also looks at every collider's layer.
     full = full || _dirty;
     _dirty = false;
+    if (!full && _massDirty.empty() && Transform::ChangeEpoch() == _syncedEpoch) {
+        // Nothing moved since the last look: a query needs no pass over the bodies.
+        _syncing = false;
+        return;
+    }
 
     // Bodies: enabled state and teleports.
     for (size_t i = 0; i < _bodies.size(); ++i) {
@@ -905,6 +910,7 @@ void PhysicsWorld2D::Sync(bool full) {
     }
     for (auto* t : _synced) t->hasChanged = false;
     _synced.clear();
+    _syncedEpoch = Transform::ChangeEpoch();
     _syncing = false;
 }
 
@@ -1045,6 +1051,8 @@ void PhysicsWorld2D::WriteBack() {
         r.synced = {pos.x, pos.y, angle};
         t.hasChanged = false;
     }
+    // The write-back moved only what the bodies already know.
+    _syncedEpoch = Transform::ChangeEpoch();
 }
 
 // ---- Contacts -------------------------------------------------------------------------------------

@@ -207,6 +207,7 @@ private:
     bool _inStep = false;
     bool _syncing = false;
     bool _dirty = false; // something besides a transform changed since the last sync
+    uint64_t _syncedEpoch = ~0ull; // Transform::ChangeEpoch() when transforms were last looked at
     bool _tearingDown = false;
     bool _hooked = false;
     uint64_t _stepCount = 0;
