@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/battle/BattleContent.h"
 #include "content/language/LanguageContent.h"
 
 #include "engine/core/Engine.h"
@@ -30,6 +31,7 @@ void RegisterAll() {
     registered = true;
     Eng::SceneManager::RegisterScene("Logo", BuildLogoScene);
     RegisterLanguageContent();
+    RegisterBattleContent();
 }
 
 const std::string& FirstSceneName() {

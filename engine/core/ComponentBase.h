@@ -41,6 +41,9 @@ public:
     // False for data-only components (transforms, colliders, renderers): they get Awake/OnEnable
     // but are left out of the per-frame walks.
     virtual bool ReceivesUpdates() const { return true; }
+    // False for components whose Start does nothing (transforms); everything else gets Start
+    // once, whether or not it takes part in the per-frame walks.
+    virtual bool WantsStart() const { return true; }
 
     // A token cancelled when this component is destroyed.
     CancellationToken GetDestroyCancellationToken();

@@ -338,7 +338,7 @@ void Lifecycle::EnableComponent(Component* c) {
     auto& s = CurrentState();
     c->_enabledCalled = true;
     s.AddActive(c);
-    if (!c->_started && !c->_startQueued && c->ReceivesUpdates()) {
+    if (!c->_started && !c->_startQueued && c->WantsStart()) {
         c->_startQueued = true;
         s.startQueue.push_back(std::static_pointer_cast<Component>(c->shared_from_this()));
     }

@@ -128,18 +128,25 @@ TEST_F(SceneTest, InstantiateAsyncNeverCompletesInTheCallFrameAndFailsWhenItsPar
 }
 
 TEST(EngineStartupHook, RunsOnceAfterTheFirstSceneLoad) {
+    // Hooks are process-wide: register this one once and count from here.
     static int runs = 0;
     static std::string sceneAtRun;
-    Engine::AddStartupHook([] {
-        ++runs;
-        sceneAtRun = SceneManager::GetActiveScene()->name();
-    });
-    SceneManager::RegisterScene("HookScene", [](Scene&) {});
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        Engine::AddStartupHook([] {
+            ++runs;
+            sceneAtRun = SceneManager::GetActiveScene()->name();
+        });
+        SceneManager::RegisterScene("HookScene", [](Scene&) {});
+    }
+    const int before = runs;
     Engine engine;
+    EXPECT_EQ(runs, before); // not before a scene has loaded
     SceneManager::LoadSceneAsync("HookScene").task.Forget();
     engine.Step(0.016f);
     SceneManager::LoadSceneAsync("HookScene").task.Forget();
     engine.Step(0.016f);
-    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(runs, before + 1);
     EXPECT_EQ(sceneAtRun, "HookScene");
 }

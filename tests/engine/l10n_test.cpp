@@ -146,7 +146,11 @@ TEST(Format, PositionalPlaceholdersAndBadPatternsShownRaw) {
     EXPECT_EQ(Format("+{0} <sprite=0>", int64_t{1234567}), "+1234567 <sprite=0>") << "no grouping";
     EXPECT_EQ(Format("Xin chào {0}", std::string("Đức")), "Xin chào Đức");
 
-    for (const char* bad : {"Nhiệm vụ {0", "Gagnez {1} pièces", "Score }{0}"}) {
+    // Each bad pattern is logged once per run, so make them fresh when the test repeats.
+    static int run = 0;
+    ++run;
+    for (const char* base : {"Nhiệm vụ {0", "Gagnez {1} pièces", "Score }{0}"}) {
+        const std::string bad = std::to_string(run) + " " + base;
         SCOPED_TRACE(bad);
         LogCapture log;
         EXPECT_EQ(Format(bad, 5), bad);

@@ -1,0 +1,302 @@
+// Frames of the test battle with N guns firing (N = 10, 100, 1000) and up to 10 projectiles of
+// each gun in flight: milliseconds per whole engine frame (entity loop, weapons, projectiles,
+// explosions, damage, physics, contacts, tweens, particles), and the ratio of that frame to a raw
+// Box2D step of the same bodies (our overhead over the physics engine).
+//
+// The battle is the test battle's layout (three player guns facing three enemy howitzers)
+// repeated along the ground, sector after sector, until it holds N guns. Every gun fires at the
+// gun opposite whenever it is Ready, while fewer than 10 N projectiles are in the air; guns do
+// not die, so the load stays steady. Frames are 0.02 s: one fixed step each.
+//
+// A short run (--benchmark_min_time below 0.5, as ctest's smoke run uses) warms up for 2 s of
+// game time instead of 10 s, so the artillery may not have reached its steady state yet; the
+// counters say how many projectiles were in flight.
+#include "content/battle/BattleContent.h"
+#include "src/battle/ammunition/Mortar.h"
+#include "src/battle/ammunition/RotateController.h"
+#include "src/battle/ammunition/WeaponController.h"
+#include "src/battle/entity_system/LifeEntityController.h"
+#include "src/core/pool/QuonPoolManager.h"
+
+#include "engine/audio/AudioOutput.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/log/Log.h"
+#include "engine/physics2d/Physics2D.h"
+#include "engine/physics2d/PhysicsWorld2D.h"
+
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace Ammo = MorvaGames::Velk43::Ammunition;
+
+constexpr float kFrame = 0.02f;
+constexpr float kSectorWidth = 400.0f;
+constexpr int kMaxInFlightPerGun = 10;
+int g_warmupFrames = 500;
+
+// Plays nothing and keeps nothing (the null output records every play, which a long run would
+// pile up).
+class DiscardAudio : public Eng::AudioOutput {
+public:
+    void Start(const Eng::AudioVoice&) override {}
+    void Stop(int) override {}
+    void SetPaused(int, bool) override {}
+    void Update(const std::vector<Eng::AudioVoiceState>&) override {}
+};
+
+// Auto-fire for the benchmark: every Ready gun fires while fewer than 10 projectiles per gun
+// are in the air (counted over the projectiles' pools).
+class BenchAutoFire : public Eng::Behaviour {
+public:
+    std::vector<Eng::Ref<Ammo::WeaponController>> guns;
+    std::vector<int32_t> projectileTemplates;
+    long long inFlightSum = 0;
+    long long frames = 0;
+
+    int InFlight() const {
+        int n = 0;
+        for (int32_t id : projectileTemplates)
+            for (auto& e : MorvaGames::QuonPool::QuonPoolManager::GetPool(id))
+                if (e.gameObject && e.gameObject->activeSelf()) ++n;
+        return n;
+    }
+
+protected:
+    void Update() override {
+        int inFlight = InFlight();
+        inFlightSum += inFlight;
+        ++frames;
+        const int cap = kMaxInFlightPerGun * static_cast<int>(guns.size());
+        for (auto& g : guns) {
+            if (inFlight >= cap) break;
+            auto* controller = g.get();
+            if (!controller || controller->Weapon()->State() != Ammo::WeaponState::Ready) continue;
+            controller->OnAttackWeapon();
+            ++inFlight;
+        }
+    }
+};
+
+// The high-arc barrel angle from `mortar` onto the ground at `targetX`, within its limits.
+float HighArc(Ammo::Mortar& mortar, float targetX) {
+    const Eng::Vec3 muzzle = mortar.FireTransform()->position();
+    const float x = std::fabs(targetX - muzzle.x);
+    const float h = 0.5f - muzzle.y;
+    const float v2 = mortar.initialVelocity * mortar.initialVelocity, g = mortar.gravity;
+    const float d = v2 * v2 - g * (g * x * x + 2.0f * h * v2);
+    if (d < 0.0f || x < 1e-3f) return 45.0f; // out of reach: as far as it goes
+    return std::atan((v2 + std::sqrt(d)) / (g * x)) * Eng::Mathf::Rad2Deg;
+}
+
+Content::BattleSceneData BenchLayout(int guns) {
+    const Content::BattleSceneData& test = Content::TestBattleData();
+    Content::BattleSceneData d = test;
+    d.name = "BenchBattle";
+    d.allyGuns.clear();
+    d.enemyGuns.clear();
+    const int perSector = static_cast<int>(test.allyGuns.size() + test.enemyGuns.size());
+    const int sectors = (guns + perSector - 1) / perSector;
+    int id = 1;
+    for (int i = 0; i < guns; ++i) {
+        const int sector = i / perSector, k = i % perSector;
+        const bool ally = k < static_cast<int>(test.allyGuns.size());
+        Content::BattleGunPlacement p =
+            ally ? test.allyGuns[static_cast<size_t>(k)] : test.enemyGuns[static_cast<size_t>(k) - test.allyGuns.size()];
+        p.x += static_cast<float>(sector) * kSectorWidth;
+        p.weaponId = id++;
+        (ally ? d.allyGuns : d.enemyGuns).push_back(p);
+    }
+    d.groundMinX = test.groundMinX;
+    d.groundMaxX = static_cast<float>(sectors - 1) * kSectorWidth + test.groundMaxX;
+    return d;
+}
+
+// The partner position of a gun: the gun opposite in the test battle's layout.
+float TargetX(const Content::BattleSceneData& test, float x, bool ally) {
+    const float sector = std::floor((x - test.groundMinX) / kSectorWidth);
+    const float base = sector * kSectorWidth;
+    const float local = x - base;
+    const auto& mine = ally ? test.allyGuns : test.enemyGuns;
+    const auto& theirs = ally ? test.enemyGuns : test.allyGuns;
+    for (size_t i = 0; i < mine.size(); ++i)
+        if (std::fabs(mine[i].x - local) < 0.5f) return base + theirs[i % theirs.size()].x;
+    return base + theirs.front().x;
+}
+
+// A copy of the engine's Box2D world with the same bodies, shapes, masses, velocities and
+// layer filtering (as category bits), and no listener or filter callback of ours.
+std::unique_ptr<b2World> CloneWorld(b2World& source) {
+    auto world = std::make_unique<b2World>(source.GetGravity());
+    for (b2Body* b = source.GetBodyList(); b; b = b->GetNext()) {
+        b2BodyDef def;
+        def.type = b->GetType();
+        def.position = b->GetPosition();
+        def.angle = b->GetAngle();
+        def.linearVelocity = b->GetLinearVelocity();
+        def.angularVelocity = b->GetAngularVelocity();
+        def.linearDamping = b->GetLinearDamping();
+        def.angularDamping = b->GetAngularDamping();
+        def.gravityScale = b->GetGravityScale();
+        def.bullet = b->IsBullet();
+        def.fixedRotation = b->IsFixedRotation();
+        def.enabled = b->IsEnabled();
+        def.awake = b->IsAwake();
+        def.allowSleep = b->IsSleepingAllowed();
+        b2Body* copy = world->CreateBody(&def);
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            b2FixtureDef fd;
+            fd.shape = f->GetShape();
+            fd.density = f->GetDensity();
+            fd.friction = f->GetFriction();
+            fd.restitution = f->GetRestitution();
+            fd.isSensor = f->IsSensor();
+            int layer = 0;
+            if (auto* c = reinterpret_cast<Eng::Collider2D*>(f->GetUserData().pointer)) layer = c->gameObject().layer();
+            fd.filter.categoryBits = static_cast<uint16_t>(1u << (layer & 15));
+            fd.filter.maskBits = static_cast<uint16_t>(Eng::Physics2D::GetLayerCollisionMask(layer) & 0xFFFFu);
+            copy->CreateFixture(&fd);
+        }
+        if (def.type == b2_dynamicBody) {
+            b2MassData mass;
+            b->GetMassData(&mass);
+            copy->SetMassData(&mass);
+        }
+    }
+    return world;
+}
+
+struct Figures {
+    double frameMs = 0, box2dMs = 0, inFlight = 0;
+    int bodies = 0;
+};
+std::map<int, Figures> g_figures;
+
+void BM_BattleFrame(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Eng::Engine engine;
+    Eng::AudioModule::Get().SetOutput(std::make_shared<DiscardAudio>());
+    Content::RegisterBattleContent();
+    const Content::BattleSceneData layout = BenchLayout(n);
+    const std::string sceneName = "BenchBattle" + std::to_string(n);
+    Eng::SceneManager::RegisterScene(sceneName, [layout](Eng::Scene&) { Content::BuildBattleScene(layout); });
+    Eng::SceneManager::LoadSceneAsync(sceneName);
+    for (int i = 0; i < 3; ++i) engine.Step(kFrame);
+
+    auto* fire = Eng::GameObject::Create("AutoFire")->AddComponent<BenchAutoFire>();
+    const Content::BattleSceneData& test = Content::TestBattleData();
+    for (auto* controller : Eng::Engine::FindObjectsByType<Ammo::WeaponController>()) {
+        // Steady load: nothing dies.
+        if (auto* life = controller->GetComponent<MorvaGames::EntityLife::LifeEntityController>()) {
+            life->maxHealth = 1 << 30;
+            life->SetHealth(1 << 29);
+        }
+        auto* weapon = controller->Weapon();
+        const bool ally = weapon->weaponDirection == Ammo::WeaponDirection::Right;
+        if (auto* mortar = dynamic_cast<Ammo::Mortar*>(weapon); mortar && controller->RotateController()) {
+            const float target = TargetX(test, controller->transform().position().x, ally);
+            for (int pass = 0; pass < 2; ++pass) controller->RotateController()->Rotate(HighArc(*mortar, target));
+        }
+        fire->guns.emplace_back(controller);
+        if (auto* gun = dynamic_cast<Ammo::Gun*>(weapon); gun && gun->ballistic) {
+            const int32_t id = gun->ballistic->gameObject().GetInstanceID();
+            if (std::find(fire->projectileTemplates.begin(), fire->projectileTemplates.end(), id) ==
+                fire->projectileTemplates.end())
+                fire->projectileTemplates.push_back(id);
+        }
+    }
+    if (static_cast<int>(fire->guns.size()) != n) {
+        state.SkipWithError("the battle does not hold N guns");
+        return;
+    }
+    for (int i = 0; i < g_warmupFrames; ++i) engine.Step(kFrame);
+    fire->inFlightSum = 0;
+    fire->frames = 0;
+
+    for (auto _ : state) engine.Step(kFrame);
+
+    // The raw Box2D step of the same bodies, from copies of the world as it stands now.
+    auto& physics = Eng::PhysicsWorld2D::Get();
+    const int rawSteps = std::max<int>(20, static_cast<int>(std::min<int64_t>(state.iterations(), 200)));
+    double rawSeconds = 0;
+    std::unique_ptr<b2World> raw;
+    for (int i = 0; i < rawSteps; ++i) {
+        if (i % 50 == 0) raw = CloneWorld(physics.box2d());
+        const auto t0 = std::chrono::steady_clock::now();
+        raw->Step(kFrame, Eng::PhysicsWorld2D::kVelocityIterations, Eng::PhysicsWorld2D::kPositionIterations);
+        rawSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+
+    Figures f;
+    f.box2dMs = rawSeconds / rawSteps * 1e3;
+    f.inFlight = fire->frames ? static_cast<double>(fire->inFlightSum) / static_cast<double>(fire->frames) : 0.0;
+    f.bodies = physics.bodyCount();
+    state.counters["in_flight"] = f.inFlight;
+    state.counters["bodies"] = f.bodies;
+    state.counters["box2d_ms"] = f.box2dMs;
+    g_figures[n] = f;
+}
+
+BENCHMARK(BM_BattleFrame)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+class FigureReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            const int n = std::atoi(run.run_name.args.c_str());
+            if (n > 0) g_figures[n].frameMs = run.GetAdjustedRealTime(); // the unit is ms
+        }
+    }
+};
+
+double MinTimeFlag(int argc, char** argv) {
+    const char* prefix = "--benchmark_min_time=";
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], prefix, std::strlen(prefix)) == 0) return std::atof(argv[i] + std::strlen(prefix));
+    return -1.0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Eng::Log::SetEchoToStderr(false);
+    const double minTime = MinTimeFlag(argc, argv);
+    if (minTime >= 0.0 && minTime < 0.5) g_warmupFrames = 100;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    FigureReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    std::printf("\nwarm-up %.1f s of game time, frames of %.2f s\n", g_warmupFrames * kFrame, kFrame);
+    std::printf("%6s %10s %10s %10s %12s %14s\n", "guns", "in flight", "bodies", "frame ms", "box2d ms",
+                "frame / box2d");
+    const Figures* previous = nullptr;
+    int previousN = 0;
+    for (auto& [n, f] : g_figures) {
+        std::printf("%6d %10.0f %10d %10.3f %12.3f %13.1fx", n, f.inFlight, f.bodies, f.frameMs, f.box2dMs,
+                    f.box2dMs > 0 ? f.frameMs / f.box2dMs : 0.0);
+        if (previous && previous->frameMs > 0)
+            std::printf("   x%.1f guns -> x%.1f frame time", static_cast<double>(n) / previousN,
+                        f.frameMs / previous->frameMs);
+        std::printf("\n");
+        previous = &f;
+        previousN = n;
+    }
+    benchmark::Shutdown();
+    return 0;
+}

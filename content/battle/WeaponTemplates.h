@@ -1,0 +1,13 @@
+#pragma once
+#include "content/battle/BattleTuning.h"
+
+#include "engine/audio/AudioMixer.h"
+
+namespace Content {
+
+// Registers the builders of every effect and projectile (once per side) and every weapon of
+// the catalogue. Audio sources play through `sfxGroup` when given.
+void RegisterWeaponTemplates(Eng::AudioMixerGroup* sfxGroup);
+void SetWeaponSfxGroup(Eng::AudioMixerGroup* group);
+
+} // namespace Content
