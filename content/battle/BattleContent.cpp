@@ -6,6 +6,7 @@
 #include "src/battle/ammunition/Mortar.h"
 #include "src/battle/ammunition/RotateController.h"
 #include "src/battle/ammunition/WeaponController.h"
+#include "engine/ui/UI.h"
 #include "src/battle/camera/CameraDraging.h"
 #include "src/battle/camera/CameraShake.h"
 #include "src/battle/camera/CameraTracking.h"
@@ -238,7 +239,18 @@ void BuildBattleScene(const BattleSceneData& data) {
         {Cam::CameraOffsetType::RightBottom, {-data.cameraSize * 0.8f, data.cameraSize * 0.6f, 0.0f}},
         {Cam::CameraOffsetType::LeftMiddle, {data.cameraSize * 0.8f, 0.0f, 0.0f}},
     };
-    auto* drag = rig->AddComponent<Cam::CameraDraging>();
+    // The drag surface: a full-screen, see-through target of the battle canvas, behind the
+    // HUD, that turns drags into camera moves.
+    Eng::GameObject* canvasObject = Eng::CreateUIObject("BattleCanvas");
+    canvasObject->AddComponent<Eng::Canvas>();
+    canvasObject->AddComponent<Eng::CanvasScaler>();
+    Eng::GameObject* surface = Eng::CreateUIObject("DragSurface", &canvasObject->transform());
+    auto* surfaceRect = surface->transformAs<Eng::RectTransform>();
+    surfaceRect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    surfaceRect->SetSizeDelta({0.0f, 0.0f});
+    auto* surfaceImage = surface->AddComponent<Eng::Image>();
+    surfaceImage->SetColor(Eng::Color::clear());
+    auto* drag = surface->AddComponent<Cam::CameraDraging>();
     drag->mainCamera = camera;
     drag->targetToMove = &rig->transform();
     drag->minBounds = data.cameraMinBounds;

@@ -22,6 +22,7 @@
 #include "tests/engine/EngineFixture.h"
 
 #include "engine/assets/Assets.h"
+#include "engine/input/Input.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/physics2d/PhysicsWorld2D.h"
 #include "engine/render/Renderers.h"
@@ -794,3 +795,28 @@ TEST_F(TestBattleScene, HowitzerShellsKillAnEnemyGunWhereTheAimingMathsSay) {
 }
 
 } // namespace
+
+TEST_F(TestBattleScene, DraggingTheBattlefieldMovesTheCameraWithinItsBounds) {
+    Content::RegisterBattleContent();
+    Eng::SceneManager::LoadSceneAsync(Content::kTestBattleScene).task.Forget();
+    Frames(2);
+    Eng::GameObject* rig = Eng::GameObject::Find("CameraRig");
+    ASSERT_NE(rig, nullptr);
+    const Content::BattleSceneData& data = Content::TestBattleData();
+    const Eng::Vec3 start = rig->transform().position();
+
+    // Drag from the middle of the screen to the left: the view moves right.
+    Eng::Input::QueuePointerDown(0, {960, 540});
+    Frame();
+    for (int i = 1; i <= 10; ++i) {
+        Eng::Input::QueuePointerMove(0, {960.0f - 60.0f * static_cast<float>(i), 540});
+        Frame();
+    }
+    Eng::Input::QueuePointerUp(0, {360, 540});
+    Frame();
+    const Eng::Vec3 moved = rig->transform().position();
+    EXPECT_GT(moved.x, start.x);
+    EXPECT_GE(moved.x, data.cameraMinBounds.x);
+    EXPECT_LE(moved.x, data.cameraMaxBounds.x);
+    EXPECT_NEAR(moved.y, start.y, 1e-3);
+}
