@@ -1,6 +1,8 @@
 // Cost of a bus publish to N handlers against calling the same N handlers directly.
 #include "src/core/message/MorvaPipe.h"
 
+#include "bench/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -45,30 +47,17 @@ void BM_DirectCall(benchmark::State& state) {
 BENCHMARK(BM_BusPublish)->Arg(1)->Arg(16)->Arg(256)->MinTime(0.1);
 BENCHMARK(BM_DirectCall)->Arg(1)->Arg(16)->Arg(256)->MinTime(0.1);
 
-// Prints the usual table and remembers the time of every run, for the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    BenchSupport::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (int n : kSizes) {
-        auto bus = reporter.times.find("BM_BusPublish/" + std::to_string(n) + "/min_time:0.100");
-        auto direct = reporter.times.find("BM_DirectCall/" + std::to_string(n) + "/min_time:0.100");
-        if (bus == reporter.times.end() || direct == reporter.times.end() || direct->second <= 0) continue;
-        std::printf("bus publish / direct call (%d handlers) = %.1fx\n", n, bus->second / direct->second);
+        const std::string arg = "/" + std::to_string(n) + "/min_time:0.100";
+        if (auto r = reporter.Ratio("BM_BusPublish" + arg, "BM_DirectCall" + arg))
+            std::printf("bus publish / direct call (%d handlers) = %.1fx\n", n, *r);
     }
     benchmark::Shutdown();
     return 0;

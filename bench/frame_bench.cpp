@@ -3,6 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 
+#include "bench/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -56,31 +58,18 @@ void BM_VirtualLoop(benchmark::State& state) {
 BENCHMARK(BM_EngineFrame)->Arg(16)->Arg(256)->Arg(4096)->MinTime(0.1);
 BENCHMARK(BM_VirtualLoop)->Arg(16)->Arg(256)->Arg(4096)->MinTime(0.1);
 
-// Prints the usual table and remembers the time of every run, for the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     Eng::Log::SetEchoToStderr(false);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    BenchSupport::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (int n : kSizes) {
-        auto frame = reporter.times.find("BM_EngineFrame/" + std::to_string(n) + "/min_time:0.100");
-        auto loop = reporter.times.find("BM_VirtualLoop/" + std::to_string(n) + "/min_time:0.100");
-        if (frame == reporter.times.end() || loop == reporter.times.end() || loop->second <= 0) continue;
-        std::printf("engine frame / virtual loop (%d components) = %.1fx\n", n, frame->second / loop->second);
+        const std::string arg = "/" + std::to_string(n) + "/min_time:0.100";
+        if (auto r = reporter.Ratio("BM_EngineFrame" + arg, "BM_VirtualLoop" + arg))
+            std::printf("engine frame / virtual loop (%d components) = %.1fx\n", n, *r);
     }
     benchmark::Shutdown();
     return 0;

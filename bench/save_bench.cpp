@@ -9,6 +9,8 @@
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Files.h"
 
+#include "bench/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -166,33 +168,19 @@ void BM_RawSaveLoad(benchmark::State& state) {
 BENCHMARK(BM_StoreSaveLoad)->Arg(kInventory)->Arg(kCurrency)->Unit(benchmark::kMicrosecond)->MinTime(0.2);
 BENCHMARK(BM_RawSaveLoad)->Arg(kInventory)->Arg(kCurrency)->Unit(benchmark::kMicrosecond)->MinTime(0.2);
 
-// Prints the usual table and remembers the time of every run, for the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     Eng::Log::SetEchoToStderr(false);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    BenchSupport::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (int kind : {kInventory, kCurrency}) {
         const std::string arg = "/" + std::to_string(kind) + "/min_time:0.200";
-        auto store = reporter.times.find("BM_StoreSaveLoad" + arg);
-        auto raw = reporter.times.find("BM_RawSaveLoad" + arg);
-        if (store == reporter.times.end() || raw == reporter.times.end() || raw->second <= 0) continue;
-        std::printf("save + load through the store / raw steps (%s, %zu bytes of JSON) = %.2fx\n", kNames[kind],
-                    TheFixture().PlainText(kind).size(), store->second / raw->second);
+        if (auto r = reporter.Ratio("BM_StoreSaveLoad" + arg, "BM_RawSaveLoad" + arg))
+            std::printf("save + load through the store / raw steps (%s, %zu bytes of JSON) = %.2fx\n", kNames[kind],
+                        TheFixture().PlainText(kind).size(), *r);
     }
     benchmark::Shutdown();
     return 0;

@@ -1,0 +1,34 @@
+#pragma once
+// Console reporter that also keeps each run's time, so a benchmark's main can print the ratios
+// of two runs at the end.
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace BenchSupport {
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                _times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+
+    // Time of run `a` over time of run `b`, when both ran.
+    std::optional<double> Ratio(const std::string& a, const std::string& b) const {
+        auto x = _times.find(a);
+        auto y = _times.find(b);
+        if (x == _times.end() || y == _times.end() || y->second <= 0) return std::nullopt;
+        return x->second / y->second;
+    }
+
+private:
+    std::map<std::string, double> _times;
+};
+
+} // namespace BenchSupport
