@@ -437,6 +437,7 @@ void Lifecycle::DestroyNow(const std::vector<std::shared_ptr<GameObject>>& roots
     for (auto& [scene, gone] : sceneRoots)
         std::erase_if(scene->_roots, [&gone](const std::shared_ptr<GameObject>& g) { return gone.count(g.get()) != 0; });
     for (auto& c : comps) c->MarkDestroyed();
+    GameObject::InvalidateHierarchyCache();
     for (auto& o : keep) {
         o->MarkDestroyed();
         o->_scene = nullptr;

@@ -107,6 +107,7 @@ void GameObject::AttachComponent(std::shared_ptr<Component> c) {
 }
 
 GameObject* GameObject::Place(std::shared_ptr<GameObject> go, Transform* parent) {
+    InvalidateHierarchyCache();
     GameObject* raw = go.get();
     if (parent) {
         GameObject& p = parent->gameObject();
@@ -147,8 +148,13 @@ Transform& GameObject::transform() const {
 
 bool GameObject::activeInHierarchy() const {
     if (!_activeSelf || _isTemplate || IsDestroyed()) return false;
-    if (_transform && _transform->_parent) return _transform->_parent->gameObject().activeInHierarchy();
-    return _scene && !_scene->_building && _scene->_loaded;
+    if (_activeCacheEpoch == s_hierarchyEpoch) return _activeCache;
+    bool value;
+    if (_transform && _transform->_parent) value = _transform->_parent->gameObject().activeInHierarchy();
+    else value = _scene && !_scene->_building && _scene->_loaded;
+    _activeCache = value;
+    _activeCacheEpoch = s_hierarchyEpoch;
+    return value;
 }
 
 void GameObject::SetActive(bool value) {
@@ -156,6 +162,7 @@ void GameObject::SetActive(bool value) {
     if (_activeSelf == value) return;
     bool was = activeInHierarchy();
     _activeSelf = value;
+    InvalidateHierarchyCache();
     bool now = activeInHierarchy();
     if (was == now) return;
     if (now) Lifecycle::Activate(this);
@@ -420,6 +427,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     MarkChanged();
     OnParentChanged();
 
+    GameObject::InvalidateHierarchyCache();
     bool nowActive = go.activeInHierarchy();
     if (wasActive != nowActive) {
         if (nowActive) Lifecycle::Activate(&go);

@@ -36,6 +36,9 @@ public:
 
     bool activeSelf() const { return _activeSelf; }
     bool activeInHierarchy() const;
+    // Anything that can change an object's activity in the hierarchy (its flag, its parent, its
+    // scene's state) calls this; the cached answers are then worked out again when asked.
+    static void InvalidateHierarchyCache() { ++s_hierarchyEpoch; }
     void SetActive(bool value);
 
     const std::string& tag() const { return _tag; }
@@ -91,6 +94,9 @@ private:
     bool _activeSelf = true;
     bool _isTemplate = false;
     Scene* _scene = nullptr;
+    mutable bool _activeCache = false;
+    mutable uint64_t _activeCacheEpoch = 0;
+    static inline uint64_t s_hierarchyEpoch = 1;
 };
 
 } // namespace Eng

@@ -26,6 +26,7 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 }
 
 void Scene::AddRoot(std::shared_ptr<GameObject> go) {
+    GameObject::InvalidateHierarchyCache();
     std::vector<GameObject*> objects;
     Lifecycle::CollectPreOrder(go.get(), false, objects);
     for (auto* o : objects) {
@@ -88,6 +89,7 @@ void SceneManager::DoLoad(const std::string& name, LoadSceneMode mode) {
 
     Scene* scene = SceneManager::CreateScene(name);
     scene->_building = true;
+    GameObject::InvalidateHierarchyCache();
     Scene* previousBuilding = s.buildingScene;
     s.buildingScene = scene;
     try {
@@ -95,10 +97,12 @@ void SceneManager::DoLoad(const std::string& name, LoadSceneMode mode) {
     } catch (...) {
         s.buildingScene = previousBuilding;
         scene->_building = false;
+        GameObject::InvalidateHierarchyCache();
         throw;
     }
     s.buildingScene = previousBuilding;
     scene->_building = false;
+    GameObject::InvalidateHierarchyCache();
     if (mode == LoadSceneMode::Single || !s.activeScene) s.activeScene = scene;
     Lifecycle::Activate(scene->GetRootGameObjects());
     RunStartupHooksOnce();
