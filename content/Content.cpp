@@ -2,17 +2,11 @@
 
 #include "content/battle/BattleContent.h"
 #include "content/language/LanguageContent.h"
+#include "content/startup/StartupContent.h"
 
 #include "engine/core/Engine.h"
 
 namespace Content {
-
-namespace {
-void BuildLogoScene(Eng::Scene&) {
-    // The splash screen; its content arrives with the front end.
-    Eng::GameObject::Create("Logo");
-}
-} // namespace
 
 namespace {
 GameCatalogues& CatalogueSlot() {
@@ -29,7 +23,7 @@ void RegisterAll() {
     static bool registered = false;
     if (registered) return;
     registered = true;
-    Eng::SceneManager::RegisterScene("Logo", BuildLogoScene);
+    RegisterStartupContent();
     RegisterLanguageContent();
     RegisterBattleContent();
 }

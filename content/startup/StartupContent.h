@@ -1,0 +1,20 @@
+#pragma once
+// The start of a run: the "Logo" splash, the "Loading" scene with its marker, the loading
+// controller's template and the template of the root scope's object.
+namespace Content {
+
+// Template of the persistent object carrying GameDataScopes (one of the start-up templates).
+inline constexpr const char* kGameDataScopesTemplate = "DataResources/GameDataScopes";
+// The splash's pause before loading and again before leaving, in milliseconds: the logo is
+// well into its one-second fade when the loading scene starts, and the splash has gone within
+// two seconds of the start.
+inline constexpr int kSplashDelayMs = 700;
+
+// The scenes "Logo" and "Loading" and the templates "DataResources/LoadingSceneController" and
+// "DataResources/GameDataScopes". The root scope takes the catalogues Content::LoadData loaded.
+void RegisterStartupScenes();
+
+// RegisterStartupScenes and, once per process, the start-up hook (Main::OnRuntimeMethodLoad).
+void RegisterStartupContent();
+
+} // namespace Content

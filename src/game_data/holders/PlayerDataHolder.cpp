@@ -1,0 +1,12 @@
+#include "src/game_data/holders/PlayerDataHolder.h"
+
+#include "engine/platform/Random.h"
+
+Eng::Task<void> PlayerDataHolder::LoadDataAsync() {
+    data = co_await LoadDataLocalAsync();
+    if (data.IsEmpty()) {
+        data = PlayerDataModel(Eng::Random::NewGuid());
+        co_await SaveDataLocalAsync();
+    }
+    DoneLoadData();
+}
