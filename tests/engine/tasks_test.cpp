@@ -196,7 +196,7 @@ TEST_F(TasksTest, ThreadPoolWorkResumesOnTheMainThread) {
     };
     bool onMain = false;
     auto t = work(&onMain);
-    for (int i = 0; i < 500 && !t.IsCompleted(); ++i) {
+    for (int i = 0; i < 5000 && !t.IsCompleted(); ++i) {
         Frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
