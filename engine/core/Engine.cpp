@@ -355,6 +355,11 @@ void Lifecycle::DisableComponent(Component* c) {
 void Lifecycle::AwakeAndEnable(Component* c) {
     if (!c->IsAlive() || !c->HasGameObject()) return;
     GameObject& go = c->gameObject();
+    if (!go.IsAlive()) {
+        // Added to an object whose destroy is pending or running: it dies with it.
+        c->MarkDestroyRequested();
+        return;
+    }
     if (!go.activeInHierarchy()) return;
     if (!c->_awoken) {
         c->_awoken = true;
@@ -370,12 +375,17 @@ void Lifecycle::Activate(const std::vector<GameObject*>& roots) {
     struct Item {
         std::shared_ptr<Component> c;
         int order;
+        int32_t created;
     };
     std::vector<Item> items;
     for (auto* go : objects)
         for (auto& c : go->_components)
-            if (c->IsAlive()) items.push_back({c, c->ExecutionOrder()});
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
+            if (c->IsAlive()) items.push_back({c, c->ExecutionOrder(), go->GetInstanceID()});
+    // Execution order, then creation order of the object (ids grow), then pre-order and index.
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.order != b.order) return a.order < b.order;
+        return a.created < b.created;
+    });
     for (auto& item : items) AwakeAndEnable(item.c.get());
 }
 
@@ -408,6 +418,11 @@ void Lifecycle::DestroyNow(const std::vector<std::shared_ptr<GameObject>>& roots
     for (auto& r : live) {
         MarkDestroyRequested(r.get());
         CollectPreOrder(r.get(), false, objects);
+    }
+    {
+        // A root may lie below another root of the same batch (child destroyed before parent).
+        std::unordered_set<const GameObject*> seen;
+        std::erase_if(objects, [&seen](const GameObject* o) { return !seen.insert(o).second; });
     }
     // Keep everything alive during the callbacks.
     std::vector<std::shared_ptr<GameObject>> keep;

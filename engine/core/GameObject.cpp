@@ -112,8 +112,12 @@ GameObject* GameObject::Place(std::shared_ptr<GameObject> go, Transform* parent)
     if (parent) {
         GameObject& p = parent->gameObject();
         p.ThrowIfDestroyed();
-        raw->_isTemplate = p._isTemplate;
-        raw->_scene = p._scene;
+        std::vector<GameObject*> objects;
+        Lifecycle::CollectPreOrder(raw, false, objects);
+        for (auto* o : objects) {
+            o->_isTemplate = p._isTemplate;
+            o->_scene = p._scene;
+        }
         raw->_transform->_parent = parent;
         parent->_children.push_back(std::move(go));
     } else {

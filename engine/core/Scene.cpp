@@ -62,12 +62,16 @@ Scene* SceneManager::CreateScene(const std::string& name) {
 
 void SceneManager::TearDownScenes(const std::vector<Scene*>& scenes) {
     auto& s = CurrentState();
-    std::vector<std::shared_ptr<GameObject>> roots;
-    for (auto* scene : scenes)
-        for (auto& r : scene->GetRootGameObjects()) roots.push_back(std::static_pointer_cast<GameObject>(r->shared_from_this()));
-    Lifecycle::DestroyNow(roots);
-    // Destroys issued by those callbacks run now too, before anything new wakes.
-    Engine::Current().FlushDestroys();
+    // Objects that the teardown callbacks create in these scenes are torn down too.
+    for (int round = 0; round < 16; ++round) {
+        std::vector<std::shared_ptr<GameObject>> roots;
+        for (auto* scene : scenes)
+            for (auto& r : scene->_roots) roots.push_back(r);
+        if (roots.empty()) break;
+        Lifecycle::DestroyNow(roots);
+        // Destroys issued by those callbacks run now too, before anything new wakes.
+        Engine::Current().FlushDestroys();
+    }
     for (auto* scene : scenes) {
         if (s.activeScene == scene) s.activeScene = nullptr;
         std::erase_if(s.scenes, [scene](const std::unique_ptr<Scene>& p) { return p.get() == scene; });
@@ -92,6 +96,7 @@ void SceneManager::DoLoad(const std::string& name, LoadSceneMode mode) {
     GameObject::InvalidateHierarchyCache();
     Scene* previousBuilding = s.buildingScene;
     s.buildingScene = scene;
+    size_t keptBefore = s.persistentScene ? s.persistentScene->_roots.size() : 0;
     try {
         builder(*scene);
     } catch (...) {
@@ -104,7 +109,12 @@ void SceneManager::DoLoad(const std::string& name, LoadSceneMode mode) {
     scene->_building = false;
     GameObject::InvalidateHierarchyCache();
     if (mode == LoadSceneMode::Single || !s.activeScene) s.activeScene = scene;
-    Lifecycle::Activate(scene->GetRootGameObjects());
+    auto batch = scene->GetRootGameObjects();
+    // Roots the builder kept with DontDestroyOnLoad wake with the scene.
+    if (s.persistentScene)
+        for (size_t i = keptBefore; i < s.persistentScene->_roots.size(); ++i)
+            if (s.persistentScene->_roots[i]->IsAlive()) batch.push_back(s.persistentScene->_roots[i].get());
+    Lifecycle::Activate(batch);
     RunStartupHooksOnce();
 }
 

@@ -123,8 +123,9 @@ struct PromiseBase {
             auto conts = std::move(st->continuations);
             st->continuations.clear();
             if (conts.empty()) return std::noop_coroutine();
-            for (size_t i = 1; i < conts.size(); ++i) conts[i].resume();
-            return conts[0];
+            // In the order they started waiting; the last one by transfer.
+            for (size_t i = 0; i + 1 < conts.size(); ++i) conts[i].resume();
+            return conts.back();
         }
         void await_resume() noexcept {}
     };
