@@ -1,5 +1,7 @@
 #include "engine/platform/Files.h"
 
+#include "engine/log/Log.h"
+
 #include "engine/core/MainThread.h"
 #include "engine/platform/AppInfo.h"
 
@@ -40,18 +42,24 @@ FileReadResult DoRead(const fs::path& full) {
         return result;
     }
     std::vector<uint8_t> bytes;
-    bytes.reserve(static_cast<size_t>(info.st_size));
-    uint8_t buffer[64 * 1024];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            result.error = "could not read " + full.string() + ": " + ErrnoText(errno);
-            ::close(fd);
-            return result;
+    try {
+        bytes.reserve(static_cast<size_t>(info.st_size));
+        uint8_t buffer[64 * 1024];
+        for (;;) {
+            ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                result.error = "could not read " + full.string() + ": " + ErrnoText(errno);
+                ::close(fd);
+                return result;
+            }
+            if (n == 0) break;
+            bytes.insert(bytes.end(), buffer, buffer + n);
         }
-        if (n == 0) break;
-        bytes.insert(bytes.end(), buffer, buffer + n);
+    } catch (const std::exception&) {  // bad_alloc / length_error: larger than memory
+        result.error = "file too large to read: " + full.string();
+        ::close(fd);
+        return result;
     }
     ::close(fd);
     result.ok = true;
@@ -159,7 +167,12 @@ struct State {
             auto job = std::move(queue.front());
             queue.pop_front();
             lock.unlock();
-            job();
+            try {
+                job();
+            } catch (...) {
+                // A failing request (or dispatcher) must not take the file worker down.
+                Log::Exception(std::current_exception(), "File worker");
+            }
             job = nullptr;
             lock.lock();
             ++completed;

@@ -26,7 +26,16 @@ JsonTypeError JsonTypeError::Within(std::string_view member) const {
 
 std::optional<Json> ParseJson(std::string_view text, std::string* error) {
     try {
-        return Json::parse(text.begin(), text.end());
+        // Deep nesting is refused before it can exhaust the stack (nlohmann copies values
+        // recursively, e.g. when an object's member vector grows).
+        constexpr int kMaxDepth = 256;
+        auto limitDepth = [](int depth, Json::parse_event_t event, Json&) {
+            if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
+                depth > kMaxDepth)
+                throw std::runtime_error("JSON nested deeper than " + std::to_string(kMaxDepth) + " levels");
+            return true;
+        };
+        return Json::parse(text.begin(), text.end(), limitDepth);
     } catch (const std::exception& e) {
         if (error) *error = e.what();
     } catch (...) {

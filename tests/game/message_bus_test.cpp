@@ -512,3 +512,42 @@ TEST(MessageBusConcurrency, SeveralThreadsUseTheBusAtOnce) {
 }
 
 } // namespace
+
+namespace {
+struct RacePayload {
+    int value = 0;
+};
+struct RaceListener {
+    std::atomic<int> calls{0};
+    void On(RacePayload) { ++calls; }
+};
+} // namespace
+
+// A subscription made while another thread removes the type's last handler must not land in
+// the broker that is being dropped.
+TEST(MessageBusRace, ASubscriptionMadeWhileTheLastHandlerLeavesIsNotLost) {
+    using MorvaMessage::MorvaPipe;
+    int lost = 0;
+    for (int round = 0; round < 3000 && lost == 0; ++round) {
+        RaceListener churn, keeper;
+        MorvaPipe::Subscriber<RacePayload>(&churn, &RaceListener::On);
+        std::atomic<bool> go{false};
+        std::thread a([&] {
+            while (!go) {
+            }
+            MorvaPipe::Unsubscriber<RacePayload>(&churn, &RaceListener::On);
+        });
+        std::thread b([&] {
+            while (!go) {
+            }
+            MorvaPipe::Subscriber<RacePayload>(&keeper, &RaceListener::On);
+        });
+        go = true;
+        a.join();
+        b.join();
+        MorvaPipe::Publish(RacePayload{1});
+        if (keeper.calls == 0) ++lost;
+        MorvaPipe::Unsubscriber<RacePayload>(&keeper, &RaceListener::On);
+    }
+    EXPECT_EQ(lost, 0);
+}

@@ -36,7 +36,9 @@ public:
     // std::invalid_argument (the broker just made stays, empty).
     template <class T>
     static std::shared_ptr<IDisposable> Subscriber(Handler<T> callback) {
-        return GetOrCreate<T>()->Subscribe(std::move(callback));
+        // Under the bus lock, so Unsubscriber cannot drop the broker between look-up and add.
+        std::lock_guard lock(Mutex());
+        return GetOrCreateLocked<T>()->Subscribe(std::move(callback));
     }
     // Same with a method bound to its receiver: MorvaPipe::Subscriber<P>(this, &Foo::OnP).
     template <class T, class C, class B, class M>
@@ -106,6 +108,10 @@ private:
     template <class T>
     static std::shared_ptr<Broker<T>> GetOrCreate() {
         std::lock_guard lock(Mutex());
+        return GetOrCreateLocked<T>();
+    }
+    template <class T>
+    static std::shared_ptr<Broker<T>> GetOrCreateLocked() {
         auto& slot = PubSubs()[Key<T>()];
         if (!slot) slot = std::make_shared<Broker<T>>();
         return std::static_pointer_cast<Broker<T>>(slot);
