@@ -6,6 +6,7 @@
 #include "engine/log/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cxxabi.h>
 #include <unordered_map>
 #include <unordered_set>
@@ -13,6 +14,7 @@
 namespace Eng {
 namespace {
 Engine* s_current = nullptr;
+std::atomic<uint64_t> s_generation{0};
 
 std::vector<std::function<void()>>& StartupHooks() {
     static std::vector<std::function<void()>> hooks;
@@ -87,6 +89,7 @@ void Engine::State::PrepareWalk() {
 
 Engine::Engine(EngineConfig config) : _config(config), _state(std::make_unique<State>()) {
     s_current = this;
+    ++s_generation;
     MainThread::detail::SetMainThread();
     _state->fixedDeltaTime = config.fixedDeltaTime;
     _targetFrameRate = config.targetFrameRate;
@@ -107,6 +110,8 @@ Engine::~Engine() {
     Lifecycle::DestroyNow(roots);
     FlushDestroys();
     _scheduler.Clear();
+    // Main-thread posts made for this engine never reach the next one.
+    (void)MainThread::detail::TakePosts();
     _hooks = {};
     _services.clear();
     _state->active.clear();
@@ -122,6 +127,8 @@ Engine& Engine::Current() {
 }
 
 bool Engine::HasCurrent() { return s_current != nullptr; }
+
+uint64_t Engine::Generation() { return s_generation.load(); }
 
 void Engine::AddStartupHook(std::function<void()> fn) { StartupHooks().push_back(std::move(fn)); }
 

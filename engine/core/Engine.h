@@ -51,6 +51,9 @@ public:
 
     static Engine& Current();
     static bool HasCurrent();
+    // Counts the engines made in this process; work handed back from other threads checks it so
+    // that an answer meant for an engine that is gone never reaches the next one.
+    static uint64_t Generation();
 
     // Runs one frame with the given unscaled delta (seconds), in the documented order:
     // clocks, input, Start, fixed steps, tasks, UI events, Start + Update, tweens, LateUpdate,

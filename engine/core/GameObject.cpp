@@ -123,7 +123,8 @@ GameObject* GameObject::Place(std::shared_ptr<GameObject> go, Transform* parent)
     } else {
         auto& s = CurrentState();
         Scene* scene = s.buildingScene ? s.buildingScene : s.activeScene;
-        if (!scene) throw std::logic_error("No scene to create the object in");
+        // Every scene was unloaded (or a load failed): objects go to a fresh empty one.
+        if (!scene) scene = SceneManager::CreateScene("Untitled");
         scene->AddRoot(std::move(go));
     }
     return raw;
@@ -437,6 +438,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         if (nowActive) Lifecycle::Activate(&go);
         else Lifecycle::Deactivate(&go);
     }
+    // Taken out from under an object whose destroy is pending: it was marked with that object,
+    // so it is torn down at the end of the frame on its own.
+    if (!go.IsAlive() && !go.IsDestroyed() && HasEngine())
+        CurrentState().deferredDestroy.push_back(std::move(self));
 }
 
 } // namespace Eng

@@ -34,8 +34,9 @@ GameObject* Lifecycle::InstantiateImpl(const GameObject& original, Transform* pa
 
     const Transform& src = *original._transform;
     Transform& t = *copy->_transform;
-    if (!parent && !position) {
-        // No parent: the copy takes the original's world pose.
+    if (!parent) {
+        // No parent: the copy takes the original's world pose (its scale also with an explicit
+        // position and rotation).
         t._localPosition = src.position();
         t._localRotation = src.rotation();
         t._localScale = src.lossyScale();

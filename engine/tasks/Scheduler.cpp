@@ -77,6 +77,8 @@ private:
 };
 } // namespace
 
+uint64_t CurrentEngineGeneration() { return Engine::Generation(); }
+
 void RunOnWorker(std::function<void()> work) {
     static WorkerPool pool;
     pool.Push(std::move(work));

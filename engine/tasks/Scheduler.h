@@ -72,24 +72,33 @@ void Post(std::function<void()> fn);
 
 namespace detail {
 void RunOnWorker(std::function<void()> work);
+uint64_t CurrentEngineGeneration();
 }
 
 template <class F>
 auto Tasks::RunOnThreadPool(F fn) -> Task<std::invoke_result_t<F>> {
     using R = std::invoke_result_t<F>;
     auto state = std::make_shared<detail::TaskState<R>>();
-    detail::RunOnWorker([state, fn = std::move(fn)]() mutable {
+    // The answer is dropped if the engine that asked is gone by the time it arrives.
+    const uint64_t generation = detail::CurrentEngineGeneration();
+    detail::RunOnWorker([state, generation, fn = std::move(fn)]() mutable {
         try {
             if constexpr (std::is_void_v<R>) {
                 fn();
-                Tasks::Post([state] { state->SetValue(); });
+                Tasks::Post([state, generation] {
+                    if (generation == detail::CurrentEngineGeneration()) state->SetValue();
+                });
             } else {
                 auto result = std::make_shared<R>(fn());
-                Tasks::Post([state, result] { state->SetValue(std::move(*result)); });
+                Tasks::Post([state, result, generation] {
+                    if (generation == detail::CurrentEngineGeneration()) state->SetValue(std::move(*result));
+                });
             }
         } catch (...) {
             auto error = std::current_exception();
-            Tasks::Post([state, error] { state->SetException(error); });
+            Tasks::Post([state, error, generation] {
+                if (generation == detail::CurrentEngineGeneration()) state->SetException(error);
+            });
         }
     });
     return Task<R>(state);

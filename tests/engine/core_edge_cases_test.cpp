@@ -3,7 +3,10 @@
 #include "engine/assets/Assets.h"
 #include "tests/engine/EngineFixture.h"
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Eng;
@@ -72,7 +75,7 @@ protected:
 
 } // namespace
 
-// 1. Destroying a child and then its parent in the same frame runs the child's OnDestroy twice.
+// Destroying a child and then its parent in the same frame runs the child's OnDestroy once.
 TEST_F(CoreEdgeCases, ChildThenParentDestroyedInOneFrameGetsOneOnDestroy) {
     auto* parent = Make("parent");
     auto* child = Make("child", &parent->transform());
@@ -85,7 +88,7 @@ TEST_F(CoreEdgeCases, ChildThenParentDestroyedInOneFrameGetsOneOnDestroy) {
     EXPECT_EQ(Count("parent.OnDestroy"), 1);
 }
 
-// 2. An object created by a teardown callback of a single-mode load is left in the freed scene.
+// An object created by a teardown callback of a single-mode load is torn down with its scene.
 TEST_F(CoreEdgeCases, ObjectCreatedDuringSceneTeardownDoesNotOutliveItsScene) {
     SceneManager::RegisterScene("EdgeOld", [](Scene&) { Make("old")->spawnOnDestroy = true; });
     SceneManager::RegisterScene("EdgeNew", [](Scene&) { Make("new"); });
@@ -100,7 +103,7 @@ TEST_F(CoreEdgeCases, ObjectCreatedDuringSceneTeardownDoesNotOutliveItsScene) {
     EXPECT_EQ(GameObject::Find("spawned-in-teardown"), nullptr);
 }
 
-// 3. Two coroutines awaiting one Task resume in the order they started waiting.
+// Coroutines awaiting one Task resume in the order they started waiting.
 namespace {
 Task<void> Producer(CompletionSource<void>* src) { co_await src->GetTask(); }
 Task<void> Waiter(Task<void> t, std::vector<int>* out, int id) {
@@ -127,7 +130,7 @@ TEST_F(CoreEdgeCases, AwaitersOfACoroutineTaskResumeInWaitOrder) {
     EXPECT_EQ(order2, (std::vector<int>{1, 2, 3}));
 }
 
-// 4. A copy instantiated under a parent: its children know their scene.
+// A copy instantiated under a parent: its children know their scene.
 TEST_F(CoreEdgeCases, ChildrenOfACopyUnderAParentAreInTheParentsScene) {
     GameObject* tmpl = Assets::CreateTemplate("edge-tree");
     GameObject::Create("kid", &tmpl->transform());
@@ -144,7 +147,7 @@ TEST_F(CoreEdgeCases, ChildrenOfACopyUnderAParentAreInTheParentsScene) {
     EXPECT_TRUE(inner->transform().GetChild(0)->gameObject().isTemplate());
 }
 
-// 5. A component added to a dying object inside its OnDestroy must not start or update.
+// A component added to a dying object inside its OnDestroy never starts or updates.
 TEST_F(CoreEdgeCases, ComponentAddedInOnDestroyDoesNotRunAfterItsObjectIsGone) {
     auto* p = Make("dying");
     p->addOnDestroy = true;
@@ -156,7 +159,7 @@ TEST_F(CoreEdgeCases, ComponentAddedInOnDestroyDoesNotRunAfterItsObjectIsGone) {
     EXPECT_EQ(Spawned::updates, 0);
 }
 
-// 6. Awake/OnEnable within one activation batch: creation order breaks ties before pre-order.
+// Awake/OnEnable within one activation batch: creation order breaks ties before pre-order.
 TEST_F(CoreEdgeCases, SceneLoadWakesInCreationOrderOnTies) {
     SceneManager::RegisterScene("EdgeOrder", [](Scene&) {
         auto* a = Make("A");
@@ -171,7 +174,7 @@ TEST_F(CoreEdgeCases, SceneLoadWakesInCreationOrderOnTies) {
     EXPECT_EQ(awakes, (std::vector<std::string>{"A.Awake", "B.Awake", "C.Awake"}));
 }
 
-// 7. DontDestroyOnLoad called while a scene is being built: the kept object still wakes.
+// DontDestroyOnLoad called while a scene is being built: the kept object still wakes.
 TEST_F(CoreEdgeCases, DontDestroyOnLoadDuringBuildStillWakes) {
     SceneManager::RegisterScene("EdgeKeep", [](Scene&) {
         auto* k = Make("kept");
@@ -180,4 +183,67 @@ TEST_F(CoreEdgeCases, DontDestroyOnLoadDuringBuildStillWakes) {
     SceneManager::LoadSceneAsync("EdgeKeep").task.Forget();
     Frame();
     EXPECT_EQ(Count("kept.Awake"), 1);
+}
+
+// A child taken out from under an object whose destroy is pending still goes with it at the
+// end of the frame, instead of staying behind half-destroyed.
+TEST_F(CoreEdgeCases, ChildMovedOutOfADyingParentIsStillTornDown) {
+    auto* parent = Make("parent");
+    auto* child = Make("child", &parent->transform());
+    auto* elsewhere = GameObject::Create("elsewhere");
+    Frame();
+    Destroy(parent->gameObject());
+    child->transform().SetParent(&elsewhere->transform());
+    Frame();
+    EXPECT_EQ(Count("child.OnDestroy"), 1);
+    EXPECT_EQ(elsewhere->transform().childCount(), 0);
+}
+
+// With every scene unloaded, new objects go to a fresh empty scene instead of failing.
+TEST_F(CoreEdgeCases, ObjectsCanBeMadeAfterTheLastSceneIsUnloaded) {
+    SceneManager::RegisterScene("EdgeOnly", [](Scene&) { Make("only"); });
+    SceneManager::LoadSceneAsync("EdgeOnly").task.Forget();
+    Frame();
+    auto unload = SceneManager::UnloadSceneAsync("EdgeOnly");
+    Frame();
+    ASSERT_TRUE(unload.IsCompletedSuccessfully());
+    GameObject* go = nullptr;
+    EXPECT_NO_THROW(go = GameObject::Create("after"));
+    ASSERT_NE(go, nullptr);
+    EXPECT_TRUE(go->activeInHierarchy());
+}
+
+// A copy of a nested live object placed at a point keeps the original's world scale.
+TEST_F(CoreEdgeCases, PositionedCopyWithoutAParentKeepsTheWorldScale) {
+    auto* holder = GameObject::Create("holder");
+    holder->transform().SetLocalScale({2, 2, 1});
+    auto* inner = GameObject::Create("inner", &holder->transform());
+    inner->transform().SetLocalScale({1.5f, 1.5f, 1});
+    GameObject* copy = Instantiate(*inner, Vec3{5, 0, 0}, Quat::identity());
+    EXPECT_EQ(copy->transform().lossyScale(), (Vec3{3, 3, 1}));
+    EXPECT_EQ(copy->transform().position(), (Vec3{5, 0, 0}));
+}
+
+// Work handed to the thread pool under one engine never resumes in the next engine's frames.
+TEST(CoreEngineLifetime, ThreadPoolAnswersDoNotCrossIntoTheNextEngine) {
+    std::atomic<bool> release{false};
+    bool resumed = false;
+    auto start = [](std::atomic<bool>* gate, bool* flag) -> Task<void> {
+        co_await Tasks::RunOnThreadPool([gate] {
+            while (!gate->load()) std::this_thread::yield();
+        });
+        *flag = true;
+    };
+    {
+        Engine first;
+        start(&release, &resumed).Forget();
+        first.Step(0.016f);
+    }
+    Engine second;
+    release = true;
+    for (int i = 0; i < 200; ++i) {
+        second.Step(0.016f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(resumed);
 }
