@@ -3,6 +3,9 @@
 // of two runs at the end.
 #include <benchmark/benchmark.h>
 
+#include "engine/log/Log.h"
+
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -30,5 +33,18 @@ public:
 private:
     std::map<std::string, double> _times;
 };
+
+// Runs the benchmarks of this program with the ratio reporter, then lets `printRatios` print the
+// ratios it wants. Log lines of the engine are kept off the console.
+inline int RunWithRatios(int argc, char** argv, const std::function<void(const RatioReporter&)>& printRatios) {
+    Eng::Log::SetEchoToStderr(false);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printRatios(reporter);
+    benchmark::Shutdown();
+    return 0;
+}
 
 } // namespace BenchSupport

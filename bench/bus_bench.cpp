@@ -50,15 +50,11 @@ BENCHMARK(BM_DirectCall)->Arg(1)->Arg(16)->Arg(256)->MinTime(0.1);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    BenchSupport::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (int n : kSizes) {
-        const std::string arg = "/" + std::to_string(n) + "/min_time:0.100";
-        if (auto r = reporter.Ratio("BM_BusPublish" + arg, "BM_DirectCall" + arg))
-            std::printf("bus publish / direct call (%d handlers) = %.1fx\n", n, *r);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::RunWithRatios(argc, argv, [](const BenchSupport::RatioReporter& reporter) {
+        for (int n : kSizes) {
+            const std::string arg = "/" + std::to_string(n) + "/min_time:0.100";
+            if (auto r = reporter.Ratio("BM_BusPublish" + arg, "BM_DirectCall" + arg))
+                std::printf("bus publish / direct call (%d handlers) = %.1fx\n", n, *r);
+        }
+    });
 }

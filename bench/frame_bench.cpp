@@ -1,7 +1,6 @@
 // Cost of one headless engine frame with N updating components against a plain loop of N
 // virtual calls.
 #include "engine/core/Engine.h"
-#include "engine/log/Log.h"
 
 #include "bench/RatioReporter.h"
 
@@ -61,16 +60,11 @@ BENCHMARK(BM_VirtualLoop)->Arg(16)->Arg(256)->Arg(4096)->MinTime(0.1);
 } // namespace
 
 int main(int argc, char** argv) {
-    Eng::Log::SetEchoToStderr(false);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    BenchSupport::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (int n : kSizes) {
-        const std::string arg = "/" + std::to_string(n) + "/min_time:0.100";
-        if (auto r = reporter.Ratio("BM_EngineFrame" + arg, "BM_VirtualLoop" + arg))
-            std::printf("engine frame / virtual loop (%d components) = %.1fx\n", n, *r);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::RunWithRatios(argc, argv, [](const BenchSupport::RatioReporter& reporter) {
+        for (int n : kSizes) {
+            const std::string arg = "/" + std::to_string(n) + "/min_time:0.100";
+            if (auto r = reporter.Ratio("BM_EngineFrame" + arg, "BM_VirtualLoop" + arg))
+                std::printf("engine frame / virtual loop (%d components) = %.1fx\n", n, *r);
+        }
+    });
 }

@@ -5,7 +5,6 @@
 #include "src/game_data/records/CatalogueLoader.h"
 #include "src/game_data/storage/LocalStorage.h"
 
-#include "engine/log/Log.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Files.h"
 
@@ -171,17 +170,12 @@ BENCHMARK(BM_RawSaveLoad)->Arg(kInventory)->Arg(kCurrency)->Unit(benchmark::kMic
 } // namespace
 
 int main(int argc, char** argv) {
-    Eng::Log::SetEchoToStderr(false);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    BenchSupport::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (int kind : {kInventory, kCurrency}) {
-        const std::string arg = "/" + std::to_string(kind) + "/min_time:0.200";
-        if (auto r = reporter.Ratio("BM_StoreSaveLoad" + arg, "BM_RawSaveLoad" + arg))
-            std::printf("save + load through the store / raw steps (%s, %zu bytes of JSON) = %.2fx\n", kNames[kind],
-                        TheFixture().PlainText(kind).size(), *r);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::RunWithRatios(argc, argv, [](const BenchSupport::RatioReporter& reporter) {
+        for (int kind : {kInventory, kCurrency}) {
+            const std::string arg = "/" + std::to_string(kind) + "/min_time:0.200";
+            if (auto r = reporter.Ratio("BM_StoreSaveLoad" + arg, "BM_RawSaveLoad" + arg))
+                std::printf("save + load through the store / raw steps (%s, %zu bytes of JSON) = %.2fx\n",
+                            kNames[kind], TheFixture().PlainText(kind).size(), *r);
+        }
+    });
 }

@@ -131,28 +131,27 @@ Tweener DOMove(Transform& target, Vec3 to, float duration, bool snapping) {
         duration);
 }
 
-Tweener DOLocalMoveX(Transform& target, float to, float duration, bool snapping) {
+namespace {
+// A move of one local axis (0 = x, 1 = y), the others left as they are when each step writes.
+Tweener LocalMoveAxis(Transform& target, int axis, float to, float duration, bool snapping) {
     Ref<Transform> t(target);
     return Make<float>(
-        t, [t] { return t->localPosition().x; },
-        [t, snapping](float x) {
+        t, [t, axis] { return t->localPosition()[axis]; },
+        [t, axis, snapping](float value) {
             Vec3 p = t->localPosition();
-            p.x = snapping ? Mathf::Round(x) : x;
+            p[axis] = snapping ? Mathf::Round(value) : value;
             t->SetLocalPosition(p);
         },
         to, duration);
 }
+} // namespace
+
+Tweener DOLocalMoveX(Transform& target, float to, float duration, bool snapping) {
+    return LocalMoveAxis(target, 0, to, duration, snapping);
+}
 
 Tweener DOLocalMoveY(Transform& target, float to, float duration, bool snapping) {
-    Ref<Transform> t(target);
-    return Make<float>(
-        t, [t] { return t->localPosition().y; },
-        [t, snapping](float y) {
-            Vec3 p = t->localPosition();
-            p.y = snapping ? Mathf::Round(y) : y;
-            t->SetLocalPosition(p);
-        },
-        to, duration);
+    return LocalMoveAxis(target, 1, to, duration, snapping);
 }
 
 Tweener DOScale(Transform& target, Vec3 to, float duration) {
