@@ -1,0 +1,103 @@
+#pragma once
+// A headless engine with a data directory of its own and a fixed device id, for the save-file
+// store and the holders. Awaited tasks are driven by stepping frames.
+#include "tests/support/EngineFixture.h"
+
+#include "src/game_data/storage/LocalStorage.h"
+#include "src/game_data/storage/SaveKey.h"
+
+#include "engine/platform/Crypto.h"
+#include "engine/platform/DeviceInfo.h"
+#include "engine/platform/Files.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace PersistenceTesting {
+
+inline constexpr const char* kDeviceId = "device-7f3a9c1e";
+
+inline std::filesystem::path MakeTempFolder(const char* prefix) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "XXXXXX")).string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    return pattern;
+}
+
+inline std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+inline std::string Text(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+class PersistenceTest : public TestSupport::EngineTest {
+protected:
+    void SetUp() override {
+        _root = MakeTempFolder("persistence-");
+        _data = _root / "data";
+        Eng::Files::SetPersistentDataPath(_data);
+        Eng::DeviceInfo::SetDeviceIdOverride(kDeviceId);
+    }
+    void TearDown() override {
+        // Let every started write and its completion finish before the folder goes.
+        Drain();
+        Eng::Files::SetDispatcher(nullptr);
+        Eng::Files::SetPersistentDataPath({});
+        Eng::DeviceInfo::SetDeviceIdOverride(std::nullopt);
+        std::filesystem::remove_all(_root);
+    }
+
+    // Finishes the file requests made so far and runs a frame, so their completions (and the
+    // awaiting routines) run in its task pass.
+    void Pump() {
+        Eng::Files::Flush();
+        Frame();
+    }
+    void Drain() {
+        for (int i = 0; i < 4; ++i) Pump();
+    }
+
+    // Steps frames until the task completes, then returns its result.
+    template <class T>
+    T Await(Eng::Task<T> task, int maxFrames = 50) {
+        for (int i = 0; i < maxFrames && !task.IsCompleted(); ++i) Pump();
+        if (!task.IsCompleted()) throw std::runtime_error("the task did not complete");
+        return task.GetResult();
+    }
+    void Await(Eng::Task<void> task, int maxFrames = 50) {
+        for (int i = 0; i < maxFrames && !task.IsCompleted(); ++i) Pump();
+        if (!task.IsCompleted()) throw std::runtime_error("the task did not complete");
+        task.GetResult();
+    }
+
+    // The file's bytes ("<missing>" when it does not exist).
+    std::vector<uint8_t> FileBytes(const std::string& name) {
+        auto read = Eng::Files::ReadAllBytes(name);
+        return read.ok ? read.bytes : Bytes("<missing>");
+    }
+    void WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+        ASSERT_TRUE(Eng::Files::WriteAllBytes(name, bytes).ok);
+    }
+    // The deciphered text of a save file under the built-in key ("<undecipherable>" otherwise).
+    std::string PlainTextOf(const std::string& name) {
+        auto plain = Eng::Crypto::AesCbcDecrypt(SaveKeySetting::DefaultKey(), FileBytes(name));
+        return plain ? std::string(plain->begin(), plain->end()) : "<undecipherable>";
+    }
+    // A save file of this plaintext, as the store writes them.
+    static std::vector<uint8_t> Encipher(const std::string& plain,
+                                         const Eng::Crypto::Key128& key = SaveKeySetting::DefaultKey()) {
+        return Eng::Crypto::AesCbcEncrypt(key, std::span(reinterpret_cast<const uint8_t*>(plain.data()), plain.size()));
+    }
+    std::vector<std::string> DataFolderEntries() {
+        std::vector<std::string> names;
+        if (std::filesystem::exists(_data))
+            for (const auto& e : std::filesystem::directory_iterator(_data)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::filesystem::path _root;
+    std::filesystem::path _data;
+};
+
+} // namespace PersistenceTesting
