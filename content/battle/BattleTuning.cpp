@@ -229,6 +229,9 @@ BattleTuning LoadBattleTuning(const std::filesystem::path& file) {
             t.trail = r.Colour(p, where, "trail", Eng::Color::white(), false);
             if (!t.effect.empty() && !out.effects.count(t.effect))
                 r.Problem(where, "\"effect\" names no effect of the file: " + t.effect);
+            else if (grenade && !t.effect.empty() && out.effects.at(t.effect).kind == EffectTuning::Kind::Damage)
+                r.Problem(where, "a grenade blows up into an area effect (explode or fan), and \"" + t.effect +
+                                     "\" is a damage effect");
             if (!t.name.empty() && !out.projectiles.emplace(t.name, t).second)
                 r.Problem(where, "a second projectile of that name");
         }

@@ -187,6 +187,9 @@ void BuildProjectile(Eng::GameObject& root, const ProjectileTuning& t, BattleSid
         break;
     }
     case ProjectileTuning::Kind::Grenade: {
+        if (!dynamic_cast<Ammo::WideAreaEffect*>(effect))
+            throw std::runtime_error("The grenade '" + t.name + "' needs an area effect, and '" + t.effect +
+                                     "' is not one");
         body->SetGravityScale(1.0f);
         body->SetMass(t.mass);
         body->SetAngularDrag(0.5f);

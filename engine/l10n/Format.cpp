@@ -21,4 +21,36 @@ void ReportFormatError(std::string_view pattern, const char* what) noexcept {
     }
 }
 
+const char* OversizedField(std::string_view pattern) noexcept {
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] != '{') continue;
+        if (i + 1 < pattern.size() && pattern[i + 1] == '{') {
+            ++i; // an escaped brace
+            continue;
+        }
+        // The replacement field up to its closing brace; fmt itself judges a field left open.
+        const size_t end = pattern.find('}', i + 1);
+        if (end == std::string_view::npos) return nullptr;
+        const std::string_view field = pattern.substr(i + 1, end - i - 1);
+        i = end;
+        const size_t colon = field.find(':');
+        if (colon == std::string_view::npos) continue;
+        const std::string_view spec = field.substr(colon + 1);
+        // A nested field takes its width or precision from an argument, which has no bound.
+        if (spec.find('{') != std::string_view::npos) return "a field width or precision taken from an argument";
+        // Any run of digits in the spec is a width, a precision, or a one-digit fill or flag;
+        // none of them may exceed the limit.
+        int value = 0;
+        for (char c : spec) {
+            if (c >= '0' && c <= '9') {
+                value = value * 10 + (c - '0');
+                if (value > kMaxFormatFieldSize) return "a field width or precision above 64";
+            } else {
+                value = 0;
+            }
+        }
+    }
+    return nullptr;
+}
+
 } // namespace Eng::detail

@@ -100,7 +100,9 @@ void Grenade::OnUpdate() {
     _timer += Eng::Time::deltaTime();
     if (timeToExplode > _timer) return;
     _timer = 0.0f;
-    if (Effect* templateEffect = effectUsing.get()) {
+    // Only an area effect can blow up here; any other template would be taken from the pool and
+    // never given back, one copy per explosion (the templates refuse it when they are built).
+    if (auto* templateEffect = dynamic_cast<WideAreaEffect*>(effectUsing.get())) {
         if (auto* blast = QuonPool::QuonPoolManager::Take<WideAreaEffect>(&templateEffect->gameObject(), true)) {
             blast->transform().SetParent(nullptr);
             const Eng::Vec3 at = forceAngular ? forceAngular->position() : transform().position();

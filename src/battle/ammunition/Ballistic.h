@@ -73,7 +73,8 @@ private:
     float _lifeTimeCounter = 0.0f;
 };
 
-// Thrown on enabling by a force set by its `forceAngular` child; explodes after `timeToExplode`.
+// Thrown on enabling by a force set by its `forceAngular` child; explodes after `timeToExplode`
+// into its area effect. With any other effect it goes out without a blast.
 class Grenade : public Ballistic {
 public:
     Eng::Ref<Eng::Rigidbody2D> rgb2DBullet;

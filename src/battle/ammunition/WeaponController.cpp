@@ -2,18 +2,23 @@
 
 #include "src/battle/ammunition/Weapon.h"
 #include "src/battle/camera/CameraTrackingPayload.h"
-#include "src/core/message/DisposableExtensions.h"
 #include "src/core/message/MorvaPipe.h"
 
 namespace MorvaGames::Velk43::Ammunition {
 
 void WeaponController::OnEnable() {
-    auto handle = MorvaMessage::MorvaPipe::Subscriber<FocusWeaponPayload>(this, &WeaponController::OnPickWeapon);
-    MorvaMessage::DisposableExtensions::DisposeOnDestroy(handle, *this);
+    // The last enable's handle is out of the bus already (OnDisable); it is replaced, not kept,
+    // so enabling many times holds one subscription.
+    _focus.handle = MorvaMessage::MorvaPipe::Subscriber<FocusWeaponPayload>(this, &WeaponController::OnPickWeapon);
 }
 
 void WeaponController::OnDisable() {
     MorvaMessage::MorvaPipe::Unsubscriber<FocusWeaponPayload>(this, &WeaponController::OnPickWeapon);
+}
+
+void WeaponController::OnDestroy() {
+    if (_focus.handle) _focus.handle->Dispose();
+    _focus.handle.reset();
 }
 
 void WeaponController::OnAttackWeapon() {

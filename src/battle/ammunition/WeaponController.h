@@ -3,9 +3,12 @@
 #include "src/battle/ammunition/WeaponPayloads.h"
 #include "src/game_data/records/GameEnums.h"
 
+#include "src/core/message/IDisposable.h"
+
 #include "engine/core/Component.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace MorvaGames::Velk43::Ammunition {
 
@@ -41,8 +44,21 @@ public:
 
     bool ReceivesUpdates() const override { return false; } // no per-frame work
 protected:
+    // Subscribes OnPickWeapon to FocusWeaponPayload until disabled or destroyed.
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    // The focus subscription of the current enable: one at a time however often the controller
+    // is enabled. A copied controller starts without one.
+    struct FocusSubscription {
+        std::shared_ptr<MorvaMessage::IDisposable> handle;
+        FocusSubscription() = default;
+        FocusSubscription(const FocusSubscription&) {}
+        FocusSubscription& operator=(const FocusSubscription&) { return *this; }
+    };
+    FocusSubscription _focus;
 };
 
 } // namespace MorvaGames::Velk43::Ammunition

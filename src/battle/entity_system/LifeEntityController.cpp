@@ -12,30 +12,29 @@ int32_t Saturate(int64_t v) {
 }
 } // namespace
 
-void LifeEntityController::Awake() { AddHealth(maxHealth); }
+void LifeEntityController::Awake() { AddHealth(maxHealth, Clamped::StillDies); }
 
-bool LifeEntityController::AddHealth(int64_t delta) {
+void LifeEntityController::AddHealth(int64_t delta, Clamped clamped) {
     _currentHealth = Saturate(static_cast<int64_t>(_currentHealth) + delta);
     if (_currentHealth > maxHealth) {
         _currentHealth = maxHealth;
-        return true;
+        if (clamped == Clamped::Lives) return;
     }
     if (_currentHealth <= 0) OnDied();
-    return false;
 }
 
 void LifeEntityController::OnDamage(int32_t damage) {
     if (_currentHealth <= 0) return; // the dead take no damage and die only once
-    AddHealth(-static_cast<int64_t>(damage));
+    AddHealth(-static_cast<int64_t>(damage), Clamped::Lives);
     OnDamageGraphic(); // after OnDied when the hit was fatal
 }
 
 void LifeEntityController::OnHealth(int32_t health) {
-    AddHealth(health);
+    AddHealth(health, Clamped::StillDies);
     OnHealthGraphic();
 }
 
-void LifeEntityController::SetHealth(int32_t health) { AddHealth(health); }
+void LifeEntityController::SetHealth(int32_t health) { AddHealth(health, Clamped::StillDies); }
 
 void LifeEntityController::OnDied() {
     OnDiedAction.Invoke();

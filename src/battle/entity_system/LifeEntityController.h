@@ -37,9 +37,12 @@ protected:
     void Awake() override;
 
 private:
+    // Whether health clamped to maxHealth is still tested for death: at wake and on a heal it
+    // is (a maxHealth of 0 or below dies), after a negative damage it is not.
+    enum class Clamped { StillDies, Lives };
     // Adds `delta` (saturating at the 32-bit limits), clamps to maxHealth and dies at or below
-    // zero; true when it was clamped.
-    bool AddHealth(int64_t delta);
+    // zero.
+    void AddHealth(int64_t delta, Clamped clamped);
 
     int32_t _currentHealth = 0;
 };

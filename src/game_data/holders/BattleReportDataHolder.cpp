@@ -34,6 +34,7 @@ Eng::Task<void> BattleReportDataHolder::LoadDataAsync() {
 
 Eng::Task<void> BattleReportDataHolder::ChangeData(std::vector<BattleReportDataAllyModel> dataAlly,
                                                    std::vector<BattleReportDataEnemyModel> dataEnemy) {
+    if (RefusedBeforeLoad(kTag, "ChangeData")) co_return;
     for (const auto& entry : dataAlly) SetDataAlly(entry.idItem, entry.amount);
     for (const auto& entry : dataEnemy) SetDataEnemy(entry.idItem, entry.amount);
     co_await SaveDataLocalLoggingFailure(kTag);

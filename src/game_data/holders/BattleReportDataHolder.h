@@ -45,7 +45,7 @@ public:
     Eng::Task<void> LoadDataAsync() override;
 
     // Adds one battle's tallies, in list order, and saves. A failed save is logged; the tallies
-    // in memory keep the battle.
+    // in memory keep the battle. Refused (logged, nothing saved) before the load has finished.
     Eng::Task<void> ChangeData(std::vector<BattleReportDataAllyModel> dataAlly,
                                std::vector<BattleReportDataEnemyModel> dataEnemy);
 

@@ -61,6 +61,7 @@ std::shared_ptr<CurrencyData> CurrencyItemDataHolder::GetItemData(IDCategoryInve
 
 Eng::Task<int64_t> CurrencyItemDataHolder::ChangeQuantityItemPlayerDataAsync(IDCategoryInventoryItem idCategory,
                                                                              int32_t idItem, int64_t quantity) {
+    if (RefusedBeforeLoad(kTag, "ChangeQuantityItemPlayerDataAsync")) co_return -1;
     std::shared_ptr<CurrencyData> entry = Find(idCategory, idItem);
     if (!entry) co_return -1;
     const int64_t sum = GameMath::SaturatingAdd(entry->Quantity, quantity);
@@ -74,6 +75,7 @@ Eng::Task<int64_t> CurrencyItemDataHolder::ChangeQuantityItemPlayerDataAsync(IDC
 }
 
 void CurrencyItemDataHolder::CheckBurstCurrency() {
+    if (RefusedBeforeLoad(kTag, "CheckBurstCurrency")) return;
     bool published = false;
     // A copy of the list: a handler may change the currencies while they are announced.
     const auto entries = Record().DataRuntime;

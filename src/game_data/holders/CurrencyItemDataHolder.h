@@ -26,12 +26,14 @@ public:
     // Adds `quantity` (negative to pay), remembers the amount before in previousQuantity, saves,
     // publishes ChangeCurrencyPayLoad and completes with the new amount; -1 with nothing changed
     // when the amount would fall below zero or the currency is not held. A failed save is logged
-    // and the change stands (the payload still follows).
+    // and the change stands (the payload still follows). Refused (-1, logged) before the load has
+    // finished.
     Eng::Task<int64_t> ChangeQuantityItemPlayerDataAsync(IDCategoryInventoryItem idCategory, int32_t idItem,
                                                          int64_t quantity) override;
     // For each currency whose amount differs from previousQuantity, in list order: aligns
     // previousQuantity and publishes CheckBurstCurrencyPayLoad (old previousQuantity -> amount).
-    // Starts a save when anything was published.
+    // Starts a save when anything was published. Does nothing (logged) before the load has
+    // finished.
     void CheckBurstCurrency();
 
 private:

@@ -44,6 +44,7 @@ std::shared_ptr<InventoryItemDataModel> InventoryItemDataHolder::MakeFromCatalog
 int64_t InventoryItemDataHolder::GetQuantityItemPlayerData(IDCategoryInventoryItem category, int32_t idItem) {
     if (auto entry = Find(category, idItem)) return entry->Quantity;
     auto added = MakeFromCatalogue(category, idItem);
+    if (!IsDoneLoad()) return added->Quantity; // not kept: the load replaces the record
     Record().DataRuntime.push_back(added);
     SaveDataLocal();
     return added->Quantity;
@@ -53,6 +54,7 @@ std::shared_ptr<InventoryItemDataModel> InventoryItemDataHolder::GetItemData(IDC
                                                                              int32_t idItem) {
     if (auto entry = Find(category, idItem)) return entry;
     auto added = MakeFromCatalogue(category, idItem);
+    if (!IsDoneLoad()) return added; // not kept: the load replaces the record
     Record().DataRuntime.push_back(added);
     SaveDataLocalLoggingFailure(kTag).Forget();
     return added;
@@ -84,6 +86,7 @@ int64_t InventoryItemDataHolder::ApplyChange(IDCategoryInventoryItem category, i
 
 Eng::Task<int64_t> InventoryItemDataHolder::ChangeQuantityItemPlayerDataAsync(IDCategoryInventoryItem category,
                                                                               int32_t idItem, int64_t quantity) {
+    if (RefusedBeforeLoad(kTag, "ChangeQuantityItemPlayerDataAsync")) co_return -1;
     bool changed = false;
     const int64_t answer = ApplyChange(category, idItem, quantity, changed);
     if (changed) co_await SaveDataLocalLoggingFailure(kTag);
@@ -92,6 +95,7 @@ Eng::Task<int64_t> InventoryItemDataHolder::ChangeQuantityItemPlayerDataAsync(ID
 
 int64_t InventoryItemDataHolder::ChangeQuantityItemPlayerData(IDCategoryInventoryItem category, int32_t idItem,
                                                               int64_t quantity) {
+    if (RefusedBeforeLoad(kTag, "ChangeQuantityItemPlayerData")) return -1;
     bool changed = false;
     return ApplyChange(category, idItem, quantity, changed);
 }

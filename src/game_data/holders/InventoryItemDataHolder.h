@@ -18,17 +18,19 @@ public:
     Eng::Task<void> LoadDataAsync() override;
 
     // The amount held. An item the list lacks is added at its starting amount first (the save is
-    // started, not awaited).
+    // started, not awaited); before the load has finished it is answered without being added.
     int64_t GetQuantityItemPlayerData(IDCategoryInventoryItem category, int32_t idItem) override;
     // The holder's own entry (shared: later changes show through it). An item the list lacks is
-    // added first.
+    // added first; before the load has finished a new entry is answered without being kept.
     std::shared_ptr<InventoryItemDataModel> GetItemData(IDCategoryInventoryItem category, int32_t idItem) override;
     // Adds `quantity`, saves, and completes with the new amount, or -1 when the amount would
     // fall below zero. For a held item nothing changes then; an item the list lacks is added at
     // its starting amount either way (and saved). A failed save is logged and the change stands.
+    // Before the load has finished the change is refused (-1, logged, nothing saved).
     Eng::Task<int64_t> ChangeQuantityItemPlayerDataAsync(IDCategoryInventoryItem category, int32_t idItem,
                                                          int64_t quantity) override;
-    // The same change and answer at once, without saving; the caller saves afterwards.
+    // The same change and answer at once, without saving; the caller saves afterwards. Refused
+    // the same way before the load has finished.
     int64_t ChangeQuantityItemPlayerData(IDCategoryInventoryItem category, int32_t idItem, int64_t quantity);
 
 private:

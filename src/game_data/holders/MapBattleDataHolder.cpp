@@ -117,6 +117,7 @@ MapBattleData MapBattleDataHolder::GetBattleData(IDMapBattle id) const {
 }
 
 Eng::Task<void> MapBattleDataHolder::WonBattle(IDMapBattle currentBattle) {
+    if (RefusedBeforeLoad(kTag, "WonBattle")) co_return;
     auto& record = Record();
     const BattleDiffType diff = record.currentDiffType;
     auto& list = record.DataRuntime;
@@ -131,6 +132,7 @@ Eng::Task<void> MapBattleDataHolder::WonBattle(IDMapBattle currentBattle) {
 }
 
 void MapBattleDataHolder::SetCurrentHardType(BattleDiffType diffType) {
+    if (RefusedBeforeLoad(kTag, "SetCurrentHardType")) return;
     Record().currentDiffType = diffType;
     SaveDataLocal();
 }

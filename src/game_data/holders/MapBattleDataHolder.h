@@ -65,10 +65,11 @@ public:
 
     // Marks the battle won at the current difficulty, unlocks the next battle there when it is
     // locked, and saves (also when the battle is not in the list). A failed save is logged; the
-    // states in memory keep the win.
+    // states in memory keep the win. Refused (logged, nothing saved) before the load has finished.
     Eng::Task<void> WonBattle(IDMapBattle currentBattle);
 
-    // Sets the difficulty chosen on the campaign map and starts a save.
+    // Sets the difficulty chosen on the campaign map and starts a save. Refused (logged) before
+    // the load has finished.
     void SetCurrentHardType(BattleDiffType diffType);
 
 private:

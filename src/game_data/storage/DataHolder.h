@@ -84,6 +84,17 @@ public:
         }
         if (!failure.empty()) Eng::Log::Error("[" + tag + "] " + failure + "; the change is kept in memory");
     }
+
+protected:
+    // Changes are refused until the first load has finished: the record in memory is then made
+    // up (empty, or the catalogue's starting values) and saving it would overwrite the stored
+    // file. True, with a warning naming `operation`, when the change must not run.
+    bool RefusedBeforeLoad(const char* tag, const char* operation) const {
+        if (this->IsDoneLoad()) return false;
+        Eng::Log::Warning(std::string("[") + tag + "] " + operation +
+                          " before the load has finished is refused; the stored file is kept");
+        return true;
+    }
 };
 
 // The quantity contract of the inventory-like holders. Items are named by category and a

@@ -159,6 +159,28 @@ TEST(Format, PositionalPlaceholdersAndBadPatternsShownRaw) {
     }
 }
 
+TEST(Format, HugeFieldWidthsAndPrecisionsShowThePatternRawInsteadOfBuildingTheText) {
+    // Fresh patterns per repeat: each bad one is logged once per run.
+    static int run = 0;
+    ++run;
+    const std::string tag = std::to_string(run) + " ";
+    for (const char* base : {"{0:999999999}", "{0:>65}", "{0:065}", "{0:.1000}", "{0:*^99999.3}", "{0:{1}}",
+                             "{0:.{1}}", "x {0} {1:4294967297}"}) {
+        const std::string bad = tag + base;
+        SCOPED_TRACE(bad);
+        LogCapture log;
+        EXPECT_EQ(Format(bad, 5, 1'000'000'000), bad);
+        EXPECT_EQ(log.Count(LogType::Error), 1);
+        EXPECT_EQ(log.CountContaining(bad), 1) << "the message names the pattern";
+        EXPECT_EQ(Format(bad, 5, 1'000'000'000), bad);
+        EXPECT_EQ(log.Count(LogType::Error), 1) << "logged once";
+    }
+    // Up to the limit the field is built; escaped braces and fills are not sizes.
+    EXPECT_EQ(Format("{0:64}", 7).size(), 64u);
+    EXPECT_EQ(Format("{0:.64}", std::string(100, 'a')).size(), 64u);
+    EXPECT_EQ(Format("{0:9>4}|{{999999}}", 7), "9997|{999999}");
+}
+
 TEST(Utf8Text, UpperCasingKeepsDiacritics) {
     struct Case {
         const char* in;

@@ -551,6 +551,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {"action", "died", "damage"}},
         HealthCase{"editorBonusClampsAtWake", 100, 50, {}, 100, {}},
         HealthCase{"zeroMaxDiesAtWake", 0, 0, {}, 0, {"action", "died"}},
+        // Health clamped down to a maximum of 0 or below is still dead.
+        HealthCase{"bonusClampedToZeroMaxDiesAtWake", 0, 5, {}, 0, {"action", "died"}},
+        HealthCase{"bonusClampedToNegativeMaxDiesAtWake", -10, 20, {}, -10, {"action", "died"}},
+        HealthCase{"healClampedToZeroMaxDiesAgain", 0, 0, {{Op::Heal, 10}}, 0, {"action", "died", "action", "died", "heal"}},
         HealthCase{"healClampsAndShows", 100, 0, {{Op::Damage, 20}, {Op::Heal, 50}}, 100, {"damage", "heal"}},
         HealthCase{"setHealthShowsNothing", 100, 0, {{Op::Damage, 20}, {Op::Set, 10}}, 90, {"damage"}},
         // Healing does not test for death: a heal that leaves health at or below zero dies again.
@@ -679,6 +683,27 @@ TEST_F(BattleProjectilesTest, GrenadeIsThrownByItsChildsPositionAndBlowsUpAtIt) 
     EXPECT_TRUE(blast->GetComponent<Ammo::ExplodeEffect>()->IsExploded);
     EXPECT_NEAR(blast->transform().position().x, childAt.x, 0.1f);
     EXPECT_FLOAT_EQ(thrown->GetComponent<Eng::Rigidbody2D>()->velocity().x, 0.0f);
+}
+
+TEST_F(BattleProjectilesTest, GrenadeWhoseEffectIsNoAreaEffectGoesOutWithoutTakingCopies) {
+    Eng::GameObject* hit = DamageTemplate(10);
+    Eng::GameObject* plainTpl = Eng::Assets::CreateTemplate("Plain");
+    plainTpl->SetActive(false);
+    AddEntity<PlainEffect>(*plainTpl);
+    for (Eng::GameObject* effectTpl : {hit, plainTpl}) {
+        SCOPED_TRACE(effectTpl->name());
+        Eng::GameObject* tpl = Eng::Assets::CreateTemplate("Grenade");
+        tpl->SetActive(false);
+        auto* grenade = AddEntity<Ammo::Grenade>(*tpl);
+        grenade->timeToExplode = 0.1f;
+        grenade->effectUsing = effectTpl->GetComponent<Ammo::Effect>();
+        for (int i = 0; i < 3; ++i) {
+            Eng::GameObject* thrown = Spawn(tpl, {0.0f, 0.0f});
+            Frames(8, kStep);
+            EXPECT_FALSE(thrown->activeSelf()) << "it went out";
+        }
+        EXPECT_TRUE(Copies(effectTpl).empty()) << "no copy of the effect was taken";
+    }
 }
 
 TEST_F(BattleProjectilesTest, GraphicsFaceTheFlightOrTurnToTheirTarget) {

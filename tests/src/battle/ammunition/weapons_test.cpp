@@ -547,6 +547,32 @@ TEST_F(BattleWeaponsTest, CompanionsReportFocusAndFiring) {
     EXPECT_EQ(tracking.payloads.size(), 1u);
 }
 
+TEST_F(BattleWeaponsTest, ControllerEnabledManyTimesHoldsOneFocusSubscription) {
+    Eng::GameObject* shell = MakeShellTemplate();
+    Eng::GameObject* root = nullptr;
+    Ammo::Mortar* mortar = MakeMortar(1, 0.25f, 1.0f, 0.0f, shell, &root);
+    mortar->weaponId = 21;
+    auto* controller = root->GetComponent<Ammo::WeaponController>();
+    BusRecorder<Ammo::PickWeaponPayload> picked;
+    auto cycle = [&] {
+        controller->SetEnabled(false);
+        controller->SetEnabled(true);
+    };
+    cycle();
+    // What refers to the controller: itself and the one live handler (each handle kept past its
+    // enable would add one more).
+    const long references = controller->controlBlock().use_count();
+    for (int i = 0; i < 50; ++i) cycle();
+    EXPECT_EQ(controller->controlBlock().use_count(), references);
+
+    MorvaPipe::Publish(Ammo::FocusWeaponPayload{21});
+    EXPECT_EQ(picked.payloads.size(), 1u) << "answers the focus once";
+    Eng::Object::Destroy(root);
+    Frame();
+    MorvaPipe::Publish(Ammo::FocusWeaponPayload{21});
+    EXPECT_EQ(picked.payloads.size(), 1u) << "and not at all once destroyed";
+}
+
 TEST_F(BattleWeaponsTest, DecoyFiresOnItsCooldownAlone) {
     GunParts p = MakeGunBody("Decoy");
     auto* decoy = AddEntity<Ammo::FakeMortar>(*p.root);
@@ -673,6 +699,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"tooFastToCollide",
                     "{" OK_EFFECTS R"(, "projectiles": [{"name": "p", "kind": "bullet", "moveSpeed": 150, "lifeTime": 0.5, "radius": 0.05, "effect": "hit", "color": "#FFFFFF"}], "weapons": []})",
                     "\"moveSpeed\" is 150"},
+        BadFileCase{"grenadeWithADamageEffect",
+                    "{" OK_EFFECTS R"(, "projectiles": [{"name": "stick", "kind": "grenade", "timeToExplode": 2, "radius": 0.1, "mass": 0.6, "throw": [1, 2], "effect": "hit", "color": "#FFFFFF"}], "weapons": []})",
+                    "projectiles[0] (stick): a grenade blows up into an area effect (explode or fan), and \"hit\" is a damage effect"},
         BadFileCase{"unknownItem",
                     "{" OK_EFFECTS R"(, "projectiles": [], "weapons": [{"name": "w", "side": "ally", "kind": "fakeMortar", "item": "Cannon", "timeCoolDown": 1, "look": "howitzer", "sound": "decoy"}]})",
                     "names no known value: Cannon"},
