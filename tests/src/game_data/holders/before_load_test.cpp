@@ -1,6 +1,6 @@
 // A holder used before its load has finished: reads answer from memory without saving, changes
 // are refused, and the stored file survives with everything in it.
-#include "tests/game/PersistenceFixture.h"
+#include "tests/support/PersistenceFixture.h"
 
 #include "src/game_data/holders/BattleReportDataHolder.h"
 #include "src/game_data/holders/CurrencyItemDataHolder.h"
