@@ -33,17 +33,18 @@ void SoftwareMixer::SetPaused(int voiceId, bool paused) {
 
 void SoftwareMixer::Update(const std::vector<AudioVoiceState>& voices) {
     std::lock_guard lock(_mutex);
-    // A voice the module no longer lists has ended; the others take their current gain.
-    std::erase_if(_voices, [&](Voice& v) {
+    // The module drops a one-shot once its clip time has passed by the frame clock; the device
+    // may still be a buffer behind, so an unlisted voice plays on to its own end at its last
+    // gain. Voices cut short arrive through Stop.
+    for (auto& v : _voices) {
         for (const auto& s : voices) {
             if (s.id != v.id) continue;
             v.gain = s.gain;
             v.pitch = s.pitch;
             v.paused = s.paused;
-            return false;
+            break;
         }
-        return true;
-    });
+    }
 }
 
 void SoftwareMixer::Render(float* out, int frames) {

@@ -2,7 +2,8 @@
 // An AudioOutput that mixes the voices itself into mono float samples, for a sound device to pull
 // from its own thread. Each voice plays its clip resampled to the output rate (times its pitch),
 // at the gain the audio module sends every frame (source volume x one-shot scale x mute x mixer
-// group gain, from the group volumes in dB); the sum is clipped to [-1, 1]. Thread-safe: the
+// group gain, from the group volumes in dB) until its clip ends or it is stopped; the sum is
+// clipped to [-1, 1]. Thread-safe: the
 // engine calls the AudioOutput side on the main thread, the device calls Render.
 #include "engine/audio/AudioOutput.h"
 
