@@ -1,5 +1,6 @@
 // Starts the game: a desktop window, or a headless run for tests and CI.
 #include "content/Content.h"
+#include "engine/backend/sdl/SdlDesktop.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Files.h"
@@ -18,14 +19,22 @@ struct Options {
     bool headless = false;
     long frames = -1;
     std::string dataDir;
+    std::string scene;      // empty: the game's first scene
+    std::string screenshot; // PNG of the last frame
+    Eng::Sdl::DesktopOptions desktop;
 };
 
 void PrintUsage() {
     std::fprintf(stderr,
-                 "usage: artillery [--headless] [--frames N] [--data-dir DIR]\n"
-                 "  --headless      run without a window (null renderer and audio)\n"
-                 "  --frames N      stop after N frames\n"
-                 "  --data-dir DIR  keep saves and settings in DIR\n");
+                 "usage: artillery [--headless] [--frames N] [--data-dir DIR] [--scene NAME]\n"
+                 "                 [--screenshot FILE] [--fullscreen] [--safe-area L,T,R,B]\n"
+                 "  --headless          run without a window (null renderer and audio)\n"
+                 "  --frames N          stop after N frames\n"
+                 "  --data-dir DIR      keep saves and settings in DIR\n"
+                 "  --scene NAME        start at the scene NAME instead of the first one\n"
+                 "  --screenshot FILE   write frame N (--frames N, default 1) as a PNG and quit\n"
+                 "  --fullscreen        start in fullscreen (F11 or Alt+Enter toggles)\n"
+                 "  --safe-area L,T,R,B pixels kept clear at the left, top, right and bottom edges\n");
 }
 
 bool ParseOptions(int argc, char** argv, Options& out) {
@@ -44,6 +53,19 @@ bool ParseOptions(int argc, char** argv, Options& out) {
             out.frames = n;
         } else if (arg == "--data-dir" && i + 1 < argc) {
             out.dataDir = argv[++i];
+        } else if (arg == "--scene" && i + 1 < argc) {
+            out.scene = argv[++i];
+        } else if (arg == "--screenshot" && i + 1 < argc) {
+            out.screenshot = argv[++i];
+        } else if (arg == "--fullscreen") {
+            out.desktop.fullscreen = true;
+        } else if (arg == "--safe-area" && i + 1 < argc) {
+            auto& d = out.desktop;
+            if (std::sscanf(argv[++i], "%d,%d,%d,%d", &d.safeLeft, &d.safeTop, &d.safeRight, &d.safeBottom) != 4 ||
+                d.safeLeft < 0 || d.safeTop < 0 || d.safeRight < 0 || d.safeBottom < 0) {
+                std::fprintf(stderr, "artillery: --safe-area needs four non-negative whole numbers L,T,R,B, got '%s'\n", argv[i]);
+                return false;
+            }
         } else if (arg == "--help" || arg == "-h") {
             PrintUsage();
             std::exit(0);
@@ -72,12 +94,23 @@ bool LoadGameData() {
     }
 }
 
-int RunHeadless(const Options& options) {
-    if (!LoadGameData()) return 1;
-    Eng::Engine engine(Eng::EngineConfig{.headless = true});
+// Registers the content and loads the first scene (or the one asked for).
+bool StartGame(Eng::Engine& engine, const Options& options) {
+    if (!LoadGameData()) return false;
     Eng::InstallPlatformServices(engine);
     Content::RegisterAll();
-    Eng::SceneManager::LoadSceneAsync(Content::FirstSceneName(), Eng::LoadSceneMode::Single).task.Forget();
+    const std::string& scene = options.scene.empty() ? Content::FirstSceneName() : options.scene;
+    if (!Eng::SceneManager::HasScene(scene)) {
+        std::fprintf(stderr, "artillery: there is no scene named '%s'\n", scene.c_str());
+        return false;
+    }
+    Eng::SceneManager::LoadSceneAsync(scene, Eng::LoadSceneMode::Single).task.Forget();
+    return true;
+}
+
+int RunHeadless(const Options& options) {
+    Eng::Engine engine(Eng::EngineConfig{.headless = true});
+    if (!StartGame(engine, options)) return 1;
     const float dt = 1.0f / 60.0f;
     for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         engine.Step(dt);
@@ -95,11 +128,17 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, options)) return 2;
     if (!options.dataDir.empty()) Eng::Files::SetPersistentDataPath(options.dataDir);
 
+    if (options.headless && !options.screenshot.empty()) {
+        std::fprintf(stderr, "artillery: --screenshot needs the window; leave out --headless\n");
+        return 2;
+    }
     if (options.headless) return RunHeadless(options);
     if (!HasDisplay()) {
         std::fprintf(stderr, "artillery: no display found (DISPLAY is not set); run with --headless to play without a window\n");
         return 1;
     }
-    std::fprintf(stderr, "artillery: the desktop window is not available in this build yet; run with --headless\n");
-    return 1;
+    options.desktop.frames = options.frames;
+    options.desktop.screenshotPath = options.screenshot;
+    if (!options.screenshot.empty() && options.desktop.frames < 1) options.desktop.frames = 1;
+    return Eng::Sdl::RunDesktop(options.desktop, [&options](Eng::Engine& engine) { return StartGame(engine, options); });
 }

@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/audio/AudioContent.h"
 #include "content/battle/BattleContent.h"
 #include "content/language/LanguageContent.h"
 #include "content/startup/StartupContent.h"
@@ -24,6 +25,7 @@ void RegisterAll() {
     static bool registered = false;
     if (registered) return;
     registered = true;
+    RegisterAudioContent();
     RegisterStartupContent();
     RegisterLanguageContent();
     RegisterBattleContent();

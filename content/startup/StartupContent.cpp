@@ -1,6 +1,7 @@
 #include "content/startup/StartupContent.h"
 
 #include "content/Content.h"
+#include "content/audio/AudioContent.h"
 #include "content/language/LanguageContent.h"
 
 #include "src/core/app/DontDestroyOnLoadObj.h"
@@ -110,11 +111,11 @@ void BuildLoadingScene(Eng::Scene&) {
     flag->AddComponent<LoadingDataFlag>();
 }
 
-// The loading controller and its list of the run's persistent objects: the root scope first,
-// then the language manager.
+// The loading controller and its list of the run's persistent objects: the sound manager first
+// (it must serve the loading overlay's first sound), the root scope, then the language manager.
 void BuildLoadingSceneController(Eng::GameObject& root) {
     auto* controller = root.AddComponent<Velk21::Loading::LoadingSceneController>();
-    controller->listObjsToLoad = {kGameDataScopesTemplate, kLanguageManagerTemplate};
+    controller->listObjsToLoad = {kSoundManagerTemplate, kGameDataScopesTemplate, kLanguageManagerTemplate};
 }
 
 void BuildGameDataScopes(Eng::GameObject& root) {
@@ -129,6 +130,7 @@ void BuildGameDataScopes(Eng::GameObject& root) {
 } // namespace
 
 void RegisterStartupScenes() {
+    RegisterAudioContent(); // the first start-up template
     Eng::SceneManager::RegisterScene("Logo", BuildLogoScene);
     Eng::SceneManager::RegisterScene("Loading", BuildLoadingScene);
     Eng::Assets::RegisterTemplate(Main::kLoadingSceneControllerPath, BuildLoadingSceneController);
