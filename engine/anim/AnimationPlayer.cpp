@@ -1,0 +1,198 @@
+#include "engine/anim/AnimationPlayer.h"
+
+#include "engine/core/Engine.h"
+#include "engine/render/Renderers.h"
+
+#include <algorithm>
+
+namespace Eng {
+
+namespace {
+
+Transform* FindPath(Transform& root, const std::string& path) {
+    Transform* at = &root;
+    size_t start = 0;
+    while (at && start < path.size()) {
+        size_t slash = path.find('/', start);
+        std::string_view part(path.data() + start, (slash == std::string::npos ? path.size() : slash) - start);
+        Transform* next = nullptr;
+        for (Transform* child : at->children())
+            if (child->gameObject().name() == part) {
+                next = child;
+                break;
+            }
+        at = next;
+        start = slash == std::string::npos ? path.size() : slash + 1;
+    }
+    return at;
+}
+
+struct Accum {
+    const void* target;
+    AnimatedProperty property;
+    float weight;
+    Vec3 value;
+    Color color;
+    Sprite* sprite;
+    float spriteWeight;
+};
+
+} // namespace
+
+std::vector<AnimationPlayer::Binding> AnimationPlayer::Bind(const AnimationClip& clip) const {
+    std::vector<Binding> out;
+    out.reserve(clip.tracks.size());
+    for (auto& track : clip.tracks) {
+        Binding b;
+        if (Transform* t = FindPath(transform(), track.path)) {
+            b.transform = t;
+            if (track.property == AnimatedProperty::SpriteColor || track.property == AnimatedProperty::SpriteImage)
+                b.renderer = t->gameObject().GetComponent<SpriteRenderer>();
+        }
+        out.push_back(std::move(b));
+    }
+    return out;
+}
+
+void AnimationPlayer::Play(AnimationClip* clip, float fadeSeconds) {
+    if (!clip) return;
+    if (!_states.empty() && _states.back().clip.get() == clip) return;
+    auto existing = std::find_if(_states.begin(), _states.end(), [&](const State& s) { return s.clip.get() == clip; });
+    State state;
+    if (existing != _states.end()) {
+        state = std::move(*existing);
+        _states.erase(existing);
+    } else {
+        state.clip = clip;
+        state.bindings = Bind(*clip);
+    }
+    state.elapsed = 0.0f;
+    if (fadeSeconds <= 0.0f || _states.empty()) {
+        _states.clear();
+        state.weight = 1.0f;
+        _fadeSpeed = 0.0f;
+    } else {
+        _fadeSpeed = 1.0f / fadeSeconds;
+    }
+    _states.push_back(std::move(state));
+}
+
+AnimationClip* AnimationPlayer::CurrentClip() const { return _states.empty() ? nullptr : _states.back().clip.get(); }
+
+float AnimationPlayer::CurrentTime() const { return _states.empty() ? 0.0f : _states.back().elapsed; }
+
+float AnimationPlayer::Weight(const AnimationClip* clip) const {
+    for (auto& s : _states)
+        if (s.clip.get() == clip) return s.weight;
+    return 0.0f;
+}
+
+void AnimationPlayer::Update() { Advance(Time::deltaTime()); }
+
+void AnimationPlayer::Advance(float dt) {
+    // Clips destroyed meanwhile drop out.
+    std::erase_if(_states, [](const State& s) { return !s.clip; });
+    if (_states.empty()) return;
+    if (_fadeSpeed > 0.0f) {
+        float step = _fadeSpeed * dt;
+        State& current = _states.back();
+        current.weight = std::min(1.0f, current.weight + step);
+        std::vector<State> kept;
+        kept.reserve(_states.size());
+        for (size_t i = 0; i + 1 < _states.size(); ++i) {
+            _states[i].weight -= step;
+            if (_states[i].weight > 0.0f) kept.push_back(std::move(_states[i]));
+        }
+        kept.push_back(std::move(_states.back()));
+        _states = std::move(kept);
+        if (_states.size() == 1) {
+            _states.back().weight = 1.0f;
+            _fadeSpeed = 0.0f;
+        }
+    }
+    for (auto& s : _states) s.elapsed += dt;
+    ApplyPose();
+    // Last, so that a handler may play another clip.
+    Ref<AnimationClip> current = _states.back().clip;
+    float to = _states.back().elapsed;
+    FireEvents(*current, to - dt, to);
+}
+
+void AnimationPlayer::FireEvents(const AnimationClip& clip, float from, float to) {
+    if (clip.events.empty() || to <= from) return;
+    // Events in (from, to] of play time; a looping clip passes its events once per lap.
+    float length = clip.length;
+    if (!clip.loop || length <= 0.0f) {
+        for (auto& e : clip.events)
+            if ((e.time > from || (from == 0.0f && e.time == 0.0f)) && e.time <= to && e.time <= std::max(length, 0.0f)) OnClipEvent.Invoke(e.name);
+        return;
+    }
+    float lap = std::floor(from / length) * length;
+    for (; lap <= to; lap += length)
+        for (auto& e : clip.events) {
+            float at = lap + e.time;
+            if (at > from && at <= to) OnClipEvent.Invoke(e.name);
+        }
+}
+
+void AnimationPlayer::ApplyPose() {
+    std::vector<Accum> acc;
+    acc.reserve(16);
+    for (auto& s : _states) {
+        const AnimationClip& clip = *s.clip;
+        float t = clip.ClipTime(s.elapsed);
+        for (size_t i = 0; i < clip.tracks.size(); ++i) {
+            const AnimationTrack& track = clip.tracks[i];
+            const Binding& b = s.bindings[i];
+            const void* target = (track.property == AnimatedProperty::SpriteColor ||
+                                  track.property == AnimatedProperty::SpriteImage)
+                                     ? static_cast<const void*>(b.renderer.get())
+                                     : static_cast<const void*>(b.transform.get());
+            if (!target) continue;
+            AnimationKey key;
+            if (!AnimationClip::Sample(track, t, key)) continue;
+            auto it = std::find_if(acc.begin(), acc.end(), [&](const Accum& a) {
+                return a.target == target && a.property == track.property;
+            });
+            if (it == acc.end()) {
+                acc.push_back(Accum{target, track.property, 0.0f, Vec3{}, Color{0, 0, 0, 0}, nullptr, -1.0f});
+                it = acc.end() - 1;
+            }
+            it->weight += s.weight;
+            it->value += key.value * s.weight;
+            it->color = Color{it->color.r + key.color.r * s.weight, it->color.g + key.color.g * s.weight,
+                              it->color.b + key.color.b * s.weight, it->color.a + key.color.a * s.weight};
+            if (s.weight > it->spriteWeight) {
+                it->sprite = key.sprite.get();
+                it->spriteWeight = s.weight;
+            }
+        }
+    }
+    for (auto& a : acc) {
+        if (a.weight <= 0.0f) continue;
+        float inv = 1.0f / a.weight;
+        switch (a.property) {
+        case AnimatedProperty::LocalPosition:
+            static_cast<Transform*>(const_cast<void*>(a.target))->SetLocalPosition(a.value * inv);
+            break;
+        case AnimatedProperty::LocalRotationZ: {
+            auto* t = static_cast<Transform*>(const_cast<void*>(a.target));
+            Vec3 e = t->localEulerAngles();
+            t->SetLocalEulerAngles({e.x, e.y, a.value.x * inv});
+            break;
+        }
+        case AnimatedProperty::LocalScale:
+            static_cast<Transform*>(const_cast<void*>(a.target))->SetLocalScale(a.value * inv);
+            break;
+        case AnimatedProperty::SpriteColor:
+            static_cast<SpriteRenderer*>(const_cast<void*>(a.target))->color =
+                Color{a.color.r * inv, a.color.g * inv, a.color.b * inv, a.color.a * inv};
+            break;
+        case AnimatedProperty::SpriteImage:
+            static_cast<SpriteRenderer*>(const_cast<void*>(a.target))->sprite = a.sprite;
+            break;
+        }
+    }
+}
+
+} // namespace Eng
