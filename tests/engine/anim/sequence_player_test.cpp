@@ -2,7 +2,7 @@
 // completion that runs exactly once per play.
 #include "engine/anim/AnimationSequencePlayer.h"
 #include "engine/ui/UI.h"
-#include "tests/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 #include <functional>
 #include <string>

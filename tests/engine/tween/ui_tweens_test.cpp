@@ -1,7 +1,7 @@
 // Tweens of canvas components: fades, colours, fills, rect sizes and positions, the counter.
 #include "engine/tween/UITweens.h"
 #include "engine/ui/UI.h"
-#include "tests/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 #include <functional>
 #include <string>

@@ -9,7 +9,7 @@
 #include "src/ui/screen_fit/SafeAreaPadding.h"
 #include "src/ui/screen_fit/SafePadding.h"
 #include "src/ui/screen_fit/UIDynamicScale.h"
-#include "tests/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 #include <functional>
 

@@ -4,7 +4,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/UI.h"
 #include "src/ui/widgets/ButtonHandle.h"
-#include "tests/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 #include <functional>
 #include <memory>

@@ -2,7 +2,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/UI.h"
 #include "src/ui/widgets/UIDragItem.h"
-#include "tests/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 #include <functional>
 #include <vector>

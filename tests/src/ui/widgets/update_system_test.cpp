@@ -4,7 +4,7 @@
 #include "src/ui/widgets/RotateForever.h"
 #include "src/ui/widgets/UIUpdateComp.h"
 #include "src/ui/widgets/UIUpdateSystem.h"
-#include "tests/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 // Clip player: sampling and looping, fixed-speed cross-fades, timed events, sprite and colour keys.
 #include "engine/anim/AnimationPlayer.h"
 #include "engine/render/Renderers.h"
-#include "tests/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 

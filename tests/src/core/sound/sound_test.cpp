@@ -1,6 +1,6 @@
 // The audio service and the volume panel, with the game's own mixer and sound-manager template,
 // a settings store of the test's own and the null audio output recording what was played.
-#include "tests/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 #include "content/audio/AudioContent.h"
 #include "src/core/sound/SoundManager.h"

@@ -3,7 +3,7 @@
 #include "engine/bgraph/BehaviourGraphAgent.h"
 #include "engine/bgraph/NodeRegistry.h"
 #include "engine/assets/Assets.h"
-#include "tests/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 

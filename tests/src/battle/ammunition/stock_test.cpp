@@ -11,7 +11,7 @@
 #include "src/core/message/MorvaPipe.h"
 #include "src/game_data/holders/InventoryItemDataHolder.h"
 #include "src/game_data/holders/MapBattleDataHolder.h"
-#include "tests/game/PersistenceFixture.h"
+#include "tests/support/PersistenceFixture.h"
 
 #include "engine/di/Container.h"
 

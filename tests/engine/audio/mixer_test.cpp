@@ -1,5 +1,5 @@
 // The software mixer behind the sound device: what a frame of the engine's voices sounds like.
-#include "tests/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/SoftwareMixer.h"

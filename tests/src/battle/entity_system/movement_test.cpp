@@ -6,7 +6,7 @@
 #include "src/battle/entity_system/Entity3DMovement.h"
 #include "src/battle/entity_system/EntityDataSO.h"
 #include "src/battle/entity_system/UpdateSystemManager.h"
-#include "tests/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 #include "engine/physics2d/Physics2D.h"
 
