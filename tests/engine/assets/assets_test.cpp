@@ -1,6 +1,6 @@
 // Loads, instantiations and scene loads by key: never inside the call, failures that name the
 // key, tracked instances.
-#include "EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 #include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
