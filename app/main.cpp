@@ -1,60 +1,18 @@
 // Starts the game: a desktop window, or a headless run for tests and CI.
+#include "app/CommandLine.h"
 #include "content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/PlatformRuntime.h"
 
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
-
-struct Options {
-    bool headless = false;
-    long frames = -1;
-    std::string dataDir;
-};
-
-void PrintUsage() {
-    std::fprintf(stderr,
-                 "usage: artillery [--headless] [--frames N] [--data-dir DIR]\n"
-                 "  --headless      run without a window (null renderer and audio)\n"
-                 "  --frames N      stop after N frames\n"
-                 "  --data-dir DIR  keep saves and settings in DIR\n");
-}
-
-bool ParseOptions(int argc, char** argv, Options& out) {
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        if (arg == "--headless") {
-            out.headless = true;
-        } else if (arg == "--frames" && i + 1 < argc) {
-            std::string_view v = argv[++i];
-            long n = 0;
-            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-            if (ec != std::errc() || p != v.data() + v.size() || n < 0) {
-                std::fprintf(stderr, "artillery: --frames needs a non-negative whole number, got '%s'\n", argv[i]);
-                return false;
-            }
-            out.frames = n;
-        } else if (arg == "--data-dir" && i + 1 < argc) {
-            out.dataDir = argv[++i];
-        } else if (arg == "--help" || arg == "-h") {
-            PrintUsage();
-            std::exit(0);
-        } else {
-            std::fprintf(stderr, "artillery: unknown option '%s'\n", argv[i]);
-            PrintUsage();
-            return false;
-        }
-    }
-    return true;
-}
 
 bool HasDisplay() {
     const char* x = std::getenv("DISPLAY");
@@ -72,14 +30,14 @@ bool LoadGameData() {
     }
 }
 
-int RunHeadless(const Options& options) {
+int RunHeadless(const App::Options& options) {
     if (!LoadGameData()) return 1;
     Eng::Engine engine(Eng::EngineConfig{.headless = true});
     Eng::InstallPlatformServices(engine);
     Content::RegisterAll();
     Eng::SceneManager::LoadSceneAsync(Content::FirstSceneName(), Eng::LoadSceneMode::Single).task.Forget();
     const float dt = 1.0f / 60.0f;
-    for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+    for (int64_t frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         engine.Step(dt);
         if (engine.quitRequested()) break;
     }
@@ -91,9 +49,25 @@ int RunHeadless(const Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
-    Options options;
-    if (!ParseOptions(argc, argv, options)) return 2;
-    if (!options.dataDir.empty()) Eng::Files::SetPersistentDataPath(options.dataDir);
+    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const App::ParseResult parsed = App::ParseCommandLine(args);
+    if (parsed.options.help) {
+        std::fputs(App::Usage().c_str(), stdout);
+        return 0;
+    }
+    if (!parsed.ok()) {
+        std::fprintf(stderr, "artillery: %s\n%s", parsed.error.c_str(), App::Usage().c_str());
+        return 2;
+    }
+    const App::Options& options = parsed.options;
+    if (options.dataDirGiven) {
+        const std::string problem = App::PrepareDataDir(options.dataDir);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "artillery: %s\n", problem.c_str());
+            return 2;
+        }
+        Eng::Files::SetPersistentDataPath(options.dataDir);
+    }
 
     if (options.headless) return RunHeadless(options);
     if (!HasDisplay()) {
