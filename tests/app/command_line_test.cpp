@@ -24,6 +24,9 @@ struct LineCase {
     bool help = false;
 };
 
+// Failure messages name the case rather than dumping its bytes.
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
 class CommandLine : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(CommandLine, ParsesOrSaysWhatIsWrong) {
