@@ -6,14 +6,15 @@
 #
 #   scripts/fuzz.sh [RUNS]     RUNS defaults to 20000
 #
-# Environment: FUZZ_CXX (default clang++), FUZZ_BUILD_DIR (default build-fuzz).
+# Environment: FUZZ_CXX (default clang++), FUZZ_BUILD_DIR (default build-fuzz), JOBS (parallel
+# compiles, default all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 RUNS="${1:-20000}"
 CXX="${FUZZ_CXX:-clang++}"
 OUT="${FUZZ_BUILD_DIR:-build-fuzz}"
-JOBS=$(nproc 2>/dev/null || echo 4)
+JOBS="${JOBS:-$(nproc 2>/dev/null || echo 4)}"
 
 if ! command -v "$CXX" >/dev/null 2>&1; then
   echo "fuzz.sh: $CXX not found (the Debian packages clang and libclang-rt-14-dev provide it)" >&2
@@ -28,23 +29,33 @@ CXXFLAGS=(-std=c++20 -O1 -g -Wall -Wextra -Wno-missing-field-initializers -I. "$
 read -r -a PKG_CFLAGS <<< "$(pkg-config --cflags nlohmann_json fmt openssl 2>/dev/null || true)"
 read -r -a PKG_LIBS <<< "$(pkg-config --libs fmt libcrypto 2>/dev/null || echo -lfmt -lcrypto)"
 
-# The decode path and what it stands on, instrumented for coverage; linked from an archive so only
-# the objects it needs come in. Clang 14 cannot instrument coroutines for coverage under
-# AddressSanitizer ("Cannot represent a difference across sections"), so a file it refuses is
-# built with the sanitizers alone: the code the target fuzzes has no coroutines. A file that does
-# not build at all is left out; the link fails if the target needed it.
+# The decode path and what it stands on, instrumented for coverage and linked from an archive.
+# The list is deliberate: only these files, each of which must build cleanly. (The rest of the
+# game is not on the path, and clang 14 cannot instrument coroutines for coverage under
+# AddressSanitizer.) When the decoder comes to need another file, the link below names the
+# missing symbol: add its source here.
+SOURCES=(
+  engine/core/MainThread.cpp
+  engine/log/Log.cpp
+  engine/platform/AppInfo.cpp
+  engine/platform/Clock.cpp
+  engine/platform/Crypto.cpp
+  engine/platform/DateTime.cpp
+  engine/platform/DeviceInfo.cpp
+  engine/platform/Files.cpp
+  engine/platform/Json.cpp
+  src/game_data/storage/LocalStorage.cpp
+  src/game_data/storage/SaveKey.cpp
+)
 rm -rf "$OUT/obj"
 mkdir -p "$OUT/obj" "$OUT/corpus"
-# The holders are not on the decode path (and clang 14 does not build their coroutines under
-# AddressSanitizer at all).
-SOURCES=$(find engine/core engine/log engine/platform engine/tasks engine/math src/core/message src/game_data \
-  -name '*.cpp' -not -path 'src/game_data/holders/*' | sort)
-COMPILE="$CXX ${CXXFLAGS[*]} ${PKG_CFLAGS[*]:-}"
+COMPILE="$CXX ${CXXFLAGS[*]} ${PKG_CFLAGS[*]:-} -fsanitize=fuzzer-no-link"
 export COMPILE OUT
-printf '%s\n' $SOURCES | xargs -P "$JOBS" -I{} sh -c '
-  obj="$OUT/obj/$(echo "{}" | tr / _).o"
-  $COMPILE -fsanitize=fuzzer-no-link -c "{}" -o "$obj" 2>"$obj.log" || $COMPILE -c "{}" -o "$obj" ||
-    { rm -f "$obj"; echo "fuzz.sh: left out {} (it does not build here; the link says whether it was needed)" >&2; }'
+if ! printf '%s\n' "${SOURCES[@]}" | xargs -P "$JOBS" -I{} sh -c '
+    obj="$OUT/obj/$(echo "{}" | tr / _).o"
+    $COMPILE -c "{}" -o "$obj" 2>"$obj.log" || { echo "fuzz.sh: {} does not build, see $obj.log" >&2; exit 1; }'; then
+  exit 1
+fi
 rm -f "$OUT/libfuzzdecode.a"
 ar rcs "$OUT/libfuzzdecode.a" "$OUT"/obj/*.o
 "$CXX" "${CXXFLAGS[@]}" "${PKG_CFLAGS[@]}" -fsanitize=fuzzer fuzz/save_decode_fuzz.cpp "$OUT/libfuzzdecode.a" \

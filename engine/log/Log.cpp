@@ -1,6 +1,7 @@
 #include "engine/log/Log.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 #include <vector>
@@ -22,6 +23,8 @@ std::vector<ListenerEntry>& Listeners() {
     return v;
 }
 std::atomic<bool> s_echo{true};
+// Taken while the program starts, before main().
+const std::chrono::steady_clock::time_point s_start = std::chrono::steady_clock::now();
 
 } // namespace
 
@@ -36,6 +39,26 @@ const char* LogTypeName(LogType type) {
     return "Log";
 }
 
+const char* LogLevelName(LogType type) {
+    switch (type) {
+    case LogType::Log: return "info";
+    case LogType::Warning: return "warning";
+    case LogType::Error:
+    case LogType::Assert:
+    case LogType::Exception: break;
+    }
+    return "error";
+}
+
+std::string Log::FormatLine(LogType type, std::string_view message) {
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - s_start).count();
+    char stamp[48];
+    std::snprintf(stamp, sizeof stamp, "[%9.3f] %s: ", seconds, LogLevelName(type));
+    std::string line(stamp);
+    line.append(message);
+    return line;
+}
+
 void Log::Info(std::string_view message) { Write(LogType::Log, message); }
 void Log::Warning(std::string_view message) { Write(LogType::Warning, message); }
 void Log::Error(std::string_view message) { Write(LogType::Error, message); }
@@ -43,7 +66,8 @@ void Log::Error(std::string_view message) { Write(LogType::Error, message); }
 void Log::Write(LogType type, std::string_view message) {
     std::string text(message);
     if (s_echo.load(std::memory_order_relaxed)) {
-        std::fprintf(stderr, "[%s] %s\n", LogTypeName(type), text.c_str());
+        const std::string line = FormatLine(type, text) + "\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
     }
     // Call listeners outside the lock: a listener may log again or remove itself.
     std::vector<ListenerEntry> snapshot;

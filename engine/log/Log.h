@@ -12,6 +12,10 @@ enum class LogType : int32_t { Error = 0, Assert = 1, Warning = 2, Log = 3, Exce
 // Name of a log type as the log console writes it ("Error", "Warning", "Log", ...).
 const char* LogTypeName(LogType type);
 
+// Level of a log type in the echoed lines: "info", "warning" or "error" (an assert or an
+// exception is an error).
+const char* LogLevelName(LogType type);
+
 // Engine log. Listeners are called synchronously on the thread that logged, in the order they
 // were added; a listener is identified by the key it was added with and removed by that key.
 class Log {
@@ -31,8 +35,12 @@ public:
     static void AddListener(const void* key, Listener listener);
     static void RemoveListener(const void* key);
 
-    // Also echo every line to stderr (on by default; tests may turn it off).
+    // Also echo every line to stderr (on by default; tests may turn it off), as FormatLine writes it.
     static void SetEchoToStderr(bool echo);
+
+    // An echoed line: the seconds since the program started, the level and the message, e.g.
+    // "[   12.345] warning: the file is damaged".
+    static std::string FormatLine(LogType type, std::string_view message);
 
     // Message text of an exception, or "unknown exception".
     static std::string Describe(std::exception_ptr error);

@@ -1,5 +1,6 @@
 #include "engine/platform/Json.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace Eng {
@@ -8,6 +9,45 @@ namespace {
 
 std::string Message(const std::string& path, const std::string& detail) {
     return path.empty() ? detail : path + ": " + detail;
+}
+
+// "line L, column C" of the character at byte `offset` (0-based) of `text`; lines and columns
+// count from 1, columns in characters rather than bytes.
+std::string Where(std::string_view text, size_t offset) {
+    offset = std::min(offset, text.size());
+    size_t line = 1, column = 1;
+    const size_t start = text.starts_with("\xEF\xBB\xBF") ? std::min<size_t>(3, offset) : 0;  // a BOM is no column
+    for (size_t i = start; i < offset; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            ++column;  // continuation bytes of a UTF-8 character do not count
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// The parser's own words without its code and position prefix, in printable ASCII (the text it
+// quotes may hold any bytes).
+std::string PlainDetail(const std::string& what) {
+    std::string detail = what;
+    if (auto colon = detail.find(": "); detail.starts_with("[json.exception.") && colon != std::string::npos)
+        detail.erase(0, colon + 2);
+    for (const char* prefix : {"syntax error while parsing value - ", "syntax error while parsing object - ",
+                               "syntax error while parsing array - "}) {
+        if (detail.starts_with(prefix)) {
+            detail.erase(0, std::char_traits<char>::length(prefix));
+            break;
+        }
+    }
+    std::string plain;
+    for (char c : detail) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte <= 0x7E) plain += c;
+        else if ((byte & 0xC0) != 0x80) plain += '?';  // one mark per character, not per byte
+    }
+    return plain;
 }
 
 } // namespace
@@ -36,6 +76,9 @@ std::optional<Json> ParseJson(std::string_view text, std::string* error) {
             return true;
         };
         return Json::parse(text.begin(), text.end(), limitDepth);
+    } catch (const Json::parse_error& e) {
+        // The parser counts the byte it stopped at from 1.
+        if (error) *error = Where(text, e.byte > 0 ? e.byte - 1 : 0) + ": " + PlainDetail(e.what());
     } catch (const std::exception& e) {
         if (error) *error = e.what();
     } catch (...) {

@@ -284,4 +284,27 @@ TEST(PlatformJsonText, ParseAndDumpHandleUtf8AndBadText) {
     EXPECT_EQ(DumpJson(Json("\xFF")), "\"\xEF\xBF\xBD\"") << "invalid UTF-8 is replaced, not thrown";
 }
 
+TEST(PlatformJsonText, AParseErrorSaysWhereInLinesAndColumnsAndInPlainWords) {
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"{\n  \"a\": 1,\n  \"b\": x\n}", "line 3, column 8: invalid literal"},
+        {"{\"a\":1", "line 1, column 7: unexpected end of input; expected '}'"},
+        {"", "line 1, column 1: unexpected end of input"},
+        {"[1,2]]", "line 1, column 6: unexpected ']'"},
+        {"\xEF\xBB\xBF[1,]", "line 1, column 4: unexpected ']'"},               // the BOM takes no column
+        {"[\"\xC3\xA9\xC3\xA9\", x]", "line 1, column 8: invalid literal; last read: '\"??\", x'"},  // characters, not bytes
+        {"{\"a\": \"\xFF\"}", "line 1, column 8: invalid string: ill-formed UTF-8 byte; last read: '\"?'"},
+        {"{\n\"a\":\n\"abc\ndef\"}", "line 3, column 5: invalid string: control character"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string error;
+        EXPECT_EQ(ParseJson(c.text, &error), std::nullopt);
+        EXPECT_TRUE(error.starts_with(c.error)) << error;
+        EXPECT_EQ(error.find("json.exception"), std::string::npos) << error;
+    }
+}
+
 } // namespace

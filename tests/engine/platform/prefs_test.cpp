@@ -100,11 +100,19 @@ TEST_F(PlatformPrefs, DamagedFileStartsEmptyWithAWarningAndIsReplacedOnSave) {
         WriteFile(_root / "a", text);
         Prefs::Reload();
         EXPECT_FALSE(Prefs::HasKey("a"));
-        EXPECT_EQ(_warnings.size(), 1u);
+        ASSERT_EQ(_warnings.size(), 1u);
+        EXPECT_NE(_warnings[0].find("prefs.json"), std::string::npos) << _warnings[0];
         Prefs::SetInt("a", 5);
         ASSERT_TRUE(Prefs::Save());
         EXPECT_EQ(FileText(_root / "a"), R"({"a":5})");
     }
+
+    // The warning says where the text went wrong.
+    _warnings.clear();
+    WriteFile(_root / "a", "{\n  \"a\": 1,\n}");
+    Prefs::Reload();
+    ASSERT_EQ(_warnings.size(), 1u);
+    EXPECT_NE(_warnings[0].find("prefs.json is damaged (line 3, column 1: "), std::string::npos) << _warnings[0];
 
     // Entries of a type the store does not hold, or out of range, are skipped; the rest stay.
     _warnings.clear();

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace MorvaGames;
 
 namespace {
@@ -36,7 +38,12 @@ TEST_P(RefreshRateManagerTest, WakingSetsHalfTheRateUnlessTheTargetIsAlreadyHigh
 INSTANTIATE_TEST_SUITE_P(Table, RefreshRateManagerTest,
                          ::testing::Values(RefreshCase{90, -1, 45}, RefreshCase{91, 60, 46}, RefreshCase{93, 60, 46},
                                            RefreshCase{89, 30, 44}, RefreshCase{95, 119, 48},
-                                           RefreshCase{90, 120, -1}, RefreshCase{90, 144, -1}));
+                                           RefreshCase{90, 120, -1}, RefreshCase{90, 144, -1}),
+                         [](const ::testing::TestParamInfo<RefreshCase>& info) {
+                             auto target = [](int t) { return t < 0 ? std::string("Default") : std::to_string(t); };
+                             return "Rate" + std::to_string(static_cast<int>(info.param.refreshRate)) + "From" +
+                                    target(info.param.currentTarget) + "To" + target(info.param.expectedTarget);
+                         });
 
 TEST(RefreshRateManagerIOS, SetsVSyncThenTheTarget) {
     Eng::Engine engine;
