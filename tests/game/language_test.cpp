@@ -214,7 +214,7 @@ TEST_F(LanguageTest, LocalizeStrEventFollowsChangesWhileEnabled) {
     Eng::Text* plainLabel = plain->GetComponent<Eng::Text>();
     EXPECT_EQ(upper->textLocalized.get(), upperLabel) << "the label on its own object";
 
-    EXPECT_EQ(upperLabel->text(), "THE COMMAND BUNKER") << "text at once on enable";
+    EXPECT_EQ(upperLabel->text(), "COMMAND BUNKER") << "text at once on enable";
     EXPECT_EQ(plainLabel->text(), "Settings");
 
     LanguageManager::Instance()->OnChangeLanguage(1);
@@ -223,7 +223,7 @@ TEST_F(LanguageTest, LocalizeStrEventFollowsChangesWhileEnabled) {
 
     plain->SetEnabled(false);
     LanguageManager::Instance()->OnChangeLanguage(2);
-    EXPECT_EQ(upperLabel->text(), "LE BUNKER DE COMMANDEMENT");
+    EXPECT_EQ(upperLabel->text(), "BUNKER DE COMMANDEMENT");
     EXPECT_EQ(plainLabel->text(), "Cài đặt") << "a disabled label is left alone";
     plain->SetEnabled(true);
     EXPECT_EQ(plainLabel->text(), "Paramètres") << "re-enabling brings the new text";
