@@ -38,7 +38,7 @@ mkdir -p "$OUT/obj" "$OUT/corpus"
 # The holders are not on the decode path (and clang 14 does not build their coroutines under
 # AddressSanitizer at all).
 SOURCES=$(find engine/core engine/log engine/platform engine/tasks engine/math src/core/message src/game_data \
-  -name '*.cpp' -not -path 'src/game_data/holders/*' | sort)
+  -name '*.cpp' -not -path 'src/game_data/holders/*Holder.cpp' | sort)
 COMPILE="$CXX ${CXXFLAGS[*]} ${PKG_CFLAGS[*]:-}"
 export COMPILE OUT
 printf '%s\n' $SOURCES | xargs -P "$JOBS" -I{} sh -c '

@@ -10,6 +10,7 @@
 
 #include "engine/l10n/Localization.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/Json.h"
 #include "engine/platform/Random.h"
 
 #include <gtest/gtest.h>
