@@ -421,4 +421,15 @@ TEST(LanguageTables, EveryLanguageHasTheSameKeysAndPlaceholders) {
     }
 }
 
+// French sets a space before ! ? : ; and a line break there would leave the mark alone at the
+// start of a line in a narrow banner: the space must be a no-break one.
+TEST(LanguageTables, FrenchPunctuationNeverStartsALine) {
+    for (const auto& table : kTables) {
+        for (const auto& [key, text] : LoadTable("fr", table)) {
+            for (const char* mark : {" !", " ?", " :", " ;"})
+                EXPECT_EQ(text.find(mark), std::string::npos) << "fr/" << table << "/" << key << ": " << text;
+        }
+    }
+}
+
 } // namespace
