@@ -7,6 +7,7 @@
 
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Json.h"
 
 #include "bench/RatioReporter.h"
 

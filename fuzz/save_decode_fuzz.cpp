@@ -12,6 +12,7 @@
 #include "engine/log/Log.h"
 #include "engine/platform/Crypto.h"
 #include "engine/platform/DeviceInfo.h"
+#include "engine/platform/Json.h"
 
 #include <cstdint>
 #include <cstdlib>

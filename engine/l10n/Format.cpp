@@ -35,13 +35,13 @@ const char* OversizedField(std::string_view pattern) noexcept {
         i = end;
         const size_t colon = field.find(':');
         if (colon == std::string_view::npos) continue;
-        const std::string_view spec = field.substr(colon + 1);
+        const std::string_view options = field.substr(colon + 1);
         // A nested field takes its width or precision from an argument, which has no bound.
-        if (spec.find('{') != std::string_view::npos) return "a field width or precision taken from an argument";
-        // Any run of digits in the spec is a width, a precision, or a one-digit fill or flag;
+        if (options.find('{') != std::string_view::npos) return "a field width or precision taken from an argument";
+        // Any run of digits in the options is a width, a precision, or a one-digit fill or flag;
         // none of them may exceed the limit.
         int value = 0;
-        for (char c : spec) {
+        for (char c : options) {
             if (c >= '0' && c <= '9') {
                 value = value * 10 + (c - '0');
                 if (value > kMaxFormatFieldSize) return "a field width or precision above 64";

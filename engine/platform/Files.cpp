@@ -11,6 +11,7 @@
 #include <deque>
 #include <fcntl.h>
 #include <memory>
+#include <set>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
@@ -28,14 +29,20 @@ std::string ErrnoText(int error) { return std::error_code(error, std::generic_ca
 
 FileReadResult DoRead(const fs::path& full) {
     FileReadResult result;
-    int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC);
+    // A FIFO or device in place of the file is refused before it is opened (opening a FIFO
+    // waits for a writer); non-blocking, so one swapped in meanwhile cannot hold the open either.
+    struct stat info {};
+    if (::stat(full.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        result.error = "not a regular file: " + full.string();
+        return result;
+    }
+    int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         int error = errno;
         result.missing = error == ENOENT;
         result.error = "could not open " + full.string() + ": " + ErrnoText(error);
         return result;
     }
-    struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         result.error = "not a regular file: " + full.string();
         ::close(fd);
@@ -80,12 +87,40 @@ bool WriteFully(int fd, std::span<const uint8_t> bytes) {
     return true;
 }
 
+int DefaultFolderSync(int fd) { return ::fsync(fd); }
+std::atomic<int (*)(int)> g_folderSync{&DefaultFolderSync};
+
+// Flushes the folder so a rename in it survives a power cut. A file system that cannot flush a
+// folder (EINVAL) is not a failure.
+bool SyncFolder(const fs::path& folder, std::string& error) {
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) {
+        error = "could not open folder " + folder.string() + ": " + ErrnoText(errno);
+        return false;
+    }
+    int synced = g_folderSync.load()(dir);
+    int syncError = errno;
+    ::close(dir);
+    if (synced != 0 && syncError != EINVAL) {
+        error = "could not flush folder " + folder.string() + ": " + ErrnoText(syncError);
+        return false;
+    }
+    return true;
+}
+
 // Writes "<name>.tmp" next to the target, flushes it to disk and renames it over the target,
 // then flushes the folder so the rename itself survives a power cut.
 FileWriteResult DoWrite(const fs::path& full, std::span<const uint8_t> bytes) {
     FileWriteResult result;
     if (!full.has_filename()) {
         result.error = "not a file path: " + full.string();
+        return result;
+    }
+    // Something other than a file (a FIFO, a device, a folder) in the target's place is left
+    // alone.
+    struct stat info {};
+    if (::stat(full.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        result.error = "not a regular file: " + full.string();
         return result;
     }
     const fs::path folder = full.parent_path();
@@ -96,9 +131,14 @@ FileWriteResult DoWrite(const fs::path& full, std::span<const uint8_t> bytes) {
         return result;
     }
     const fs::path temp = folder / (full.filename().string() + ".tmp");
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0666);
     if (fd < 0) {
         result.error = "could not create " + temp.string() + ": " + ErrnoText(errno);
+        return result;
+    }
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        result.error = "not a regular file: " + temp.string();
+        ::close(fd);
         return result;
     }
     auto fail = [&](const char* what, int error) {
@@ -113,12 +153,24 @@ FileWriteResult DoWrite(const fs::path& full, std::span<const uint8_t> bytes) {
     fd = -1;
     if (closed != 0) return fail("could not close", errno);
     if (::rename(temp.c_str(), full.c_str()) != 0) return fail("could not replace", errno);
-    if (int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    // The file has its new content, but a rename that is not on disk may be lost.
+    if (!SyncFolder(folder, result.error)) return result;
     result.ok = true;
     return result;
+}
+
+// Removes the "<name>.tmp" files a write cut short by a crash left in the data directory.
+void RemoveStaleTemporaries(const fs::path& folder) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& path = it->path();
+        if (path.extension() != ".tmp" || !it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+        std::error_code removeError;
+        if (fs::remove(path, removeError))
+            Log::Info("Files: removed " + path.string() + ", left by an interrupted save");
+        else if (removeError)
+            Log::Warning("Files: could not remove " + path.string() + ": " + removeError.message());
+    }
 }
 
 // --- The worker ---
@@ -147,6 +199,7 @@ struct State {
     Files::Dispatcher dispatcher;  // empty: MainThread::Post
     fs::path dataPath;             // empty: the default
     bool dataPathCreated = false;
+    std::set<fs::path> sweptPaths; // data directories cleared of stale temporaries this run
 
     ~State() {
         {
@@ -291,16 +344,27 @@ void Files::SetPersistentDataPath(fs::path path) {
 }
 
 fs::path Files::PersistentDataPath() {
-    std::lock_guard lock(S().mutex);
     State& s = S();
-    if (s.dataPath.empty()) s.dataPath = AppInfo::DefaultDataDirectory();
-    if (!s.dataPathCreated) {
-        std::error_code ec;
-        fs::create_directories(s.dataPath, ec);
-        s.dataPathCreated = !ec;  // a failure shows up in the results of the calls using it
+    fs::path path;
+    bool sweep = false;
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.dataPath.empty()) s.dataPath = AppInfo::DefaultDataDirectory();
+        if (!s.dataPathCreated) {
+            std::error_code ec;
+            fs::create_directories(s.dataPath, ec);
+            s.dataPathCreated = !ec;  // a failure shows up in the results of the calls using it
+        }
+        path = s.dataPath;
+        sweep = s.dataPathCreated && s.sweptPaths.insert(path).second;
     }
-    return s.dataPath;
+    // The first use of a data directory in a run clears what a crash left behind. It queues
+    // like a request, so it runs after the writes made before it and before those that follow.
+    if (sweep) s.Enqueue([path] { RemoveStaleTemporaries(path); });
+    return path;
 }
+
+void Files::SetFolderSyncForTesting(int (*sync)(int fd)) { g_folderSync = sync ? sync : &DefaultFolderSync; }
 
 void Files::SetDispatcher(Dispatcher dispatcher) {
     std::lock_guard lock(S().mutex);

@@ -41,7 +41,12 @@ struct AbsolutePath {
 // path run one after another in request order, and a read runs after every write requested
 // before it. The synchronous calls keep that order too: they wait for the requests made before
 // them. Every write goes to "<name>.tmp" in the same folder, is flushed to disk and renamed over
-// the target, so a crash leaves either the old or the new content, never a torn file.
+// the target, and the folder is flushed after the rename (a failure there fails the write): a
+// crash leaves either the old or the new content, never a torn file. The "*.tmp" files such a
+// crash leaves in the data directory are removed when the directory is first used in a run.
+//
+// Only regular files are read and written: a FIFO, device or folder in a file's place is refused
+// with an error result, without opening it (so nothing blocks on it) and without replacing it.
 class Files {
 public:
     using Dispatcher = std::function<void(std::function<void()>)>;
@@ -54,6 +59,9 @@ public:
 
     // Where completions go. Applies to requests made afterwards. nullptr restores MainThread::Post.
     static void SetDispatcher(Dispatcher dispatcher);
+
+    // Test hook: the call that flushes a folder after a rename (fsync); nullptr restores it.
+    static void SetFolderSyncForTesting(int (*sync)(int fd));
 
     // Full path of `relative` inside the data directory, or an empty path with `error` set.
     static std::filesystem::path Resolve(const std::filesystem::path& relative, std::string* error = nullptr);

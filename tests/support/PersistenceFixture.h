@@ -13,8 +13,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace PersistenceTesting {
@@ -29,6 +32,42 @@ inline std::filesystem::path MakeTempFolder(const char* prefix) {
 
 inline std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 inline std::string Text(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+// Holds the file completions instead of handing them to the main thread, so a test can run them
+// when it chooses. The file worker adds to the list while the test reads it, hence the lock.
+class HeldCompletions {
+public:
+    HeldCompletions() {
+        Eng::Files::SetDispatcher([this](std::function<void()> fn) {
+            std::lock_guard lock(_mutex);
+            _held.push_back(std::move(fn));
+        });
+    }
+    ~HeldCompletions() { Release(); }
+    HeldCompletions(const HeldCompletions&) = delete;
+    HeldCompletions& operator=(const HeldCompletions&) = delete;
+
+    size_t Count() const {
+        std::lock_guard lock(_mutex);
+        return _held.size();
+    }
+    // The completions held so far, in the order they came; the list starts over.
+    std::vector<std::function<void()>> Take() {
+        std::lock_guard lock(_mutex);
+        return std::exchange(_held, {});
+    }
+    // Hands later completions to the main thread again (once every request so far has finished)
+    // and returns those still held.
+    std::vector<std::function<void()>> Release() {
+        Eng::Files::Flush();
+        Eng::Files::SetDispatcher(nullptr);
+        return Take();
+    }
+
+private:
+    mutable std::mutex _mutex;
+    std::vector<std::function<void()>> _held;
+};
 
 class PersistenceTest : public TestSupport::EngineTest {
 protected:

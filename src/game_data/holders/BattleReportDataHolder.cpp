@@ -1,5 +1,7 @@
 #include "src/game_data/holders/BattleReportDataHolder.h"
 
+#include "src/game_data/storage/RecordJsonDefine.h"
+
 #include "src/game_data/GameMath.h"
 
 #include "engine/platform/Random.h"
@@ -45,3 +47,7 @@ void BattleReportDataHolder::SetDataAlly(IDInventoryItem id, int32_t amount) { A
 void BattleReportDataHolder::SetDataEnemy(IDEnemyInventoryItem id, int32_t amount) {
     AddTally(data.dataEnemy, id, amount);
 }
+
+GAME_JSON_RECORD_DEFINE(BattleReportDataAllyModel, amount, idItem)
+GAME_JSON_RECORD_DEFINE(BattleReportDataEnemyModel, amount, idItem)
+GAME_JSON_RECORD_DEFINE(BattleReportDataRuntime, id, dataAlly, dataEnemy)

@@ -4,8 +4,7 @@
 #include "src/game_data/records/GameEnums.h"
 #include "src/game_data/storage/DataHolder.h"
 #include "src/game_data/storage/IStructable.h"
-
-#include "engine/platform/Json.h"
+#include "src/game_data/storage/RecordJson.h"
 
 #include <cstdint>
 #include <string>
@@ -15,13 +14,13 @@ struct BattleReportDataAllyModel {
     int32_t amount = 0;
     IDInventoryItem idItem = IDInventoryItem::None;
 };
-ENG_JSON_RECORD(BattleReportDataAllyModel, amount, idItem)
+GAME_JSON_RECORD_DECLARE(BattleReportDataAllyModel)
 
 struct BattleReportDataEnemyModel {
     int32_t amount = 0;
     IDEnemyInventoryItem idItem = IDEnemyInventoryItem::None;
 };
-ENG_JSON_RECORD(BattleReportDataEnemyModel, amount, idItem)
+GAME_JSON_RECORD_DECLARE(BattleReportDataEnemyModel)
 
 // The record of "battle_report_data": at most one tally per id, in the order the ids were first
 // reported.
@@ -36,7 +35,7 @@ struct BattleReportDataRuntime : IStructable<BattleReportDataRuntime> {
     }
     bool IsEmpty() const { return id.empty(); }
 };
-ENG_JSON_RECORD(BattleReportDataRuntime, id, dataAlly, dataEnemy)
+GAME_JSON_RECORD_DECLARE(BattleReportDataRuntime)
 
 class BattleReportDataHolder final : public LocalDataHolder<BattleReportDataRuntime> {
 public:

@@ -2,10 +2,8 @@
 // The records of the inventory and currency save files.
 #include "src/game_data/records/InventoryItemDataModel.h"
 #include "src/game_data/storage/IStructable.h"
+#include "src/game_data/storage/RecordJson.h"
 #include "src/game_data/storage/RuntimeData.h"
-#include "src/game_data/storage/SharedListJson.h"
-
-#include "engine/platform/Json.h"
 
 #include <memory>
 #include <vector>
@@ -25,16 +23,8 @@ public:
     bool IsEmpty() const { return DataRuntime.empty(); }
 };
 
-inline void EngJsonRecordMarker(InventoryItemDataRuntime*) {}
-inline void to_json(Eng::Json& json, const InventoryItemDataRuntime& value) {
-    json = Eng::Json::object();
-    json["DataRuntime"] = SharedListToJson(value.DataRuntime);
-}
-inline void from_json(const Eng::Json& json, InventoryItemDataRuntime& value) {
-    if (json.is_null()) return;
-    Eng::JsonDetail::RequireObject(json);
-    ReadSharedListMember(json, "DataRuntime", value.DataRuntime);
-}
+// Written as {"DataRuntime":[entries]}.
+GAME_JSON_RECORD_DECLARE(InventoryItemDataRuntime)
 
 // The record of "currency_item_data": one entry per currency, in the order of the currency
 // catalogue.
@@ -51,13 +41,4 @@ public:
     bool IsEmpty() const { return DataRuntime.empty(); }
 };
 
-inline void EngJsonRecordMarker(CurrencyItemDataRuntime*) {}
-inline void to_json(Eng::Json& json, const CurrencyItemDataRuntime& value) {
-    json = Eng::Json::object();
-    json["DataRuntime"] = SharedListToJson(value.DataRuntime);
-}
-inline void from_json(const Eng::Json& json, CurrencyItemDataRuntime& value) {
-    if (json.is_null()) return;
-    Eng::JsonDetail::RequireObject(json);
-    ReadSharedListMember(json, "DataRuntime", value.DataRuntime);
-}
+GAME_JSON_RECORD_DECLARE(CurrencyItemDataRuntime)

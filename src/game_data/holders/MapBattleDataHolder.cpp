@@ -1,5 +1,7 @@
 #include "src/game_data/holders/MapBattleDataHolder.h"
 
+#include "src/game_data/storage/RecordJsonDefine.h"
+
 #include <stdexcept>
 
 namespace {
@@ -136,3 +138,7 @@ void MapBattleDataHolder::SetCurrentHardType(BattleDiffType diffType) {
     Record().currentDiffType = diffType;
     SaveDataLocal();
 }
+
+GAME_JSON_RECORD_DEFINE(MapBattleData, idBattle, mapBattlePlayNormalStatus, mapBattlePlayStatus,
+                        mapBattlePlayVeryHardStatus, configPlayStatus)
+GAME_JSON_RECORD_DEFINE(MapBattleDataRuntime, currentDiffType, DataRuntime)

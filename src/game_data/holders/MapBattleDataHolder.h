@@ -5,8 +5,7 @@
 #include "src/game_data/records/GameEnums.h"
 #include "src/game_data/storage/DataHolder.h"
 #include "src/game_data/storage/IStructable.h"
-
-#include "engine/platform/Json.h"
+#include "src/game_data/storage/RecordJson.h"
 
 #include <memory>
 #include <vector>
@@ -26,8 +25,7 @@ struct MapBattleData {
     // Sets the state at a difficulty; any other value is ignored.
     void SetBattleStatus(BattleDiffType diffType, MapBattlePlayStatus status);
 };
-ENG_JSON_RECORD(MapBattleData, idBattle, mapBattlePlayNormalStatus, mapBattlePlayStatus, mapBattlePlayVeryHardStatus,
-                configPlayStatus)
+GAME_JSON_RECORD_DECLARE(MapBattleData)
 
 // The record of "map_battle_data": shared by the holder and whoever reads Data().
 class MapBattleDataRuntime : public IStructable<MapBattleDataRuntime> {
@@ -43,7 +41,7 @@ public:
     }
     bool IsEmpty() const { return DataRuntime.empty(); }
 };
-ENG_JSON_RECORD(MapBattleDataRuntime, currentDiffType, DataRuntime)
+GAME_JSON_RECORD_DECLARE(MapBattleDataRuntime)
 
 class MapBattleDataHolder final : public LocalDataHolder<MapBattleDataRuntime> {
 public:

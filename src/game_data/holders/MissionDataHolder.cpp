@@ -1,5 +1,7 @@
 #include "src/game_data/holders/MissionDataHolder.h"
 
+#include "src/game_data/storage/RecordJsonDefine.h"
+
 #include "src/game_data/missions/MissionGenerator.h"
 
 #include "engine/log/Log.h"
@@ -109,3 +111,5 @@ bool MissionDataHolder::IsHaveMissionCompleted() const {
         if (mission && mission->Data.IsCanClaim()) return true;
     return false;
 }
+
+GAME_JSON_RECORD_DEFINE(MissionData, dataRuntime)

@@ -6,8 +6,7 @@
 #include "src/game_data/missions/MissionBase.h"
 #include "src/game_data/storage/DataHolder.h"
 #include "src/game_data/storage/IStructable.h"
-
-#include "engine/platform/Json.h"
+#include "src/game_data/storage/RecordJson.h"
 
 #include <memory>
 #include <vector>
@@ -22,7 +21,7 @@ struct MissionData : IStructable<MissionData> {
     }
     bool IsEmpty() const { return dataRuntime.empty(); }
 };
-ENG_JSON_RECORD(MissionData, dataRuntime)
+GAME_JSON_RECORD_DECLARE(MissionData)
 
 class MissionDataHolder final : public LocalDataHolder<MissionData> {
 public:

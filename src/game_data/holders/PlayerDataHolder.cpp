@@ -1,5 +1,7 @@
 #include "src/game_data/holders/PlayerDataHolder.h"
 
+#include "src/game_data/storage/RecordJsonDefine.h"
+
 #include "engine/platform/Random.h"
 
 Eng::Task<void> PlayerDataHolder::LoadDataAsync() {
@@ -10,3 +12,5 @@ Eng::Task<void> PlayerDataHolder::LoadDataAsync() {
     }
     DoneLoadData();
 }
+
+GAME_JSON_RECORD_DEFINE(PlayerDataModel, playerId)

@@ -4,8 +4,7 @@
 #include "src/core/ads/IExemptionIAA.h"
 #include "src/game_data/storage/DataHolder.h"
 #include "src/game_data/storage/IStructable.h"
-
-#include "engine/platform/Json.h"
+#include "src/game_data/storage/RecordJson.h"
 
 #include <string>
 
@@ -22,7 +21,7 @@ struct PlayerDataModel : IStructable<PlayerDataModel> {
     }
     bool IsEmpty() const { return playerId.empty(); }
 };
-ENG_JSON_RECORD(PlayerDataModel, playerId)
+GAME_JSON_RECORD_DECLARE(PlayerDataModel)
 
 class PlayerDataHolder final : public LocalDataHolder<PlayerDataModel>, public MorvaGames::IAA::Admob::IExemptionIAA {
 public:

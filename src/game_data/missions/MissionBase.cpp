@@ -8,6 +8,7 @@
 #include "engine/l10n/Format.h"
 #include "engine/l10n/Localization.h"
 #include "engine/log/Log.h"
+#include "engine/platform/Json.h"
 
 #include <optional>
 

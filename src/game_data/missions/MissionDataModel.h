@@ -2,9 +2,9 @@
 // The stored mission record, its enumerations, and the four mission events.
 #include "src/game_data/records/GameEnums.h"
 #include "src/game_data/records/InventoryItemDataModel.h"
+#include "src/game_data/storage/RecordJson.h"
 
 #include "engine/platform/DateTime.h"
-#include "engine/platform/Json.h"
 
 #include <cstdint>
 #include <optional>
@@ -22,7 +22,7 @@ enum class MissionCycleType : int32_t { Infinity = 0, Daily = 1, Weekly = 7, Mon
 struct MissionRewardData {
     std::vector<InventoryItemDataModel> rewards;
 };
-ENG_JSON_RECORD(MissionRewardData, rewards)
+GAME_JSON_RECORD_DECLARE(MissionRewardData)
 
 // One mission as stored: a value record; a changed copy must be written back.
 struct MissionDataModel {
@@ -47,14 +47,9 @@ struct MissionDataModel {
     bool IsCanClaim() const { return IsCompleted() && !isClaimed; }
 };
 
-// The read-only values follow the fields in the file; readers ignore them.
-inline void EngJsonWriteExtra(Eng::Json& json, const MissionDataModel& value) {
-    json["IsCompleted"] = value.IsCompleted();
-    json["IsExpired"] = value.IsExpired();
-    json["IsCanClaim"] = value.IsCanClaim();
-}
-ENG_JSON_RECORD(MissionDataModel, id, amount, amountPass, TimeStart, TimeEnd, cycleType, rewardData, missionType,
-                extraDataJson, isClaimed)
+// In the file the read-only values IsCompleted, IsExpired and IsCanClaim follow the fields;
+// readers ignore them.
+GAME_JSON_RECORD_DECLARE(MissionDataModel)
 
 // ---- Mission events (bus payloads) ----------------------------------------------------------
 
@@ -65,13 +60,13 @@ struct MissionDailyBattleExtraData {};
 struct MissionWinBattleExtraData {
     IDMapBattle battleId = IDMapBattle::None;
 };
-ENG_JSON_RECORD(MissionWinBattleExtraData, battleId)
+GAME_JSON_RECORD_DECLARE(MissionWinBattleExtraData)
 
 // One enemy unit of this kind was destroyed. Also the destroy mission's target.
 struct MissionDestroyEnemyExtraData {
     IDEnemyInventoryItem enemyId = IDEnemyInventoryItem::None;
 };
-ENG_JSON_RECORD(MissionDestroyEnemyExtraData, enemyId)
+GAME_JSON_RECORD_DECLARE(MissionDestroyEnemyExtraData)
 
 // The player entered the home scene.
 struct MissionDailyLoginExtraData {};

@@ -4,8 +4,7 @@
 #include "src/game_data/records/GameEnums.h"
 #include "src/game_data/records/InventoryItemDataModel.h"
 #include "src/game_data/storage/IStructable.h"
-
-#include "engine/platform/Json.h"
+#include "src/game_data/storage/RecordJson.h"
 
 #include <cstdint>
 #include <string>
@@ -20,7 +19,7 @@ struct PriceOther {
     IDCurrencyItem idItem = IDCurrencyItem::None;
     int32_t amount = 0;
 };
-ENG_JSON_RECORD(PriceOther, idCategory, idItem, amount)
+GAME_JSON_RECORD_DECLARE(PriceOther)
 
 // A second item shown beside an item (a weapon's ammunition), or an empty one (idItem None).
 struct RelatedItemDataModel {
@@ -33,7 +32,7 @@ struct RelatedItemDataModel {
     }
     bool IsEmpty() const { return idItem == IDInventoryItem::None; }
 };
-ENG_JSON_RECORD(RelatedItemDataModel, idCategory, idItem)
+GAME_JSON_RECORD_DECLARE(RelatedItemDataModel)
 
 // One entry of the item catalogue.
 struct InventoryConfigDataModel : IStructable<InventoryConfigDataModel> {
@@ -54,8 +53,7 @@ struct InventoryConfigDataModel : IStructable<InventoryConfigDataModel> {
         return *this;
     }
 };
-ENG_JSON_RECORD(InventoryConfigDataModel, idCategory, idItem, iconItem, quantityPack, priceOther, defaultValue,
-                relatedItem)
+GAME_JSON_RECORD_DECLARE(InventoryConfigDataModel)
 
 // One entry of the currency catalogue.
 struct CurrencyConfigData : IStructable<CurrencyConfigData> {
@@ -71,7 +69,7 @@ struct CurrencyConfigData : IStructable<CurrencyConfigData> {
         return *this;
     }
 };
-ENG_JSON_RECORD(CurrencyConfigData, CategoryId, ItemId, defaultAmout, imgIcon)
+GAME_JSON_RECORD_DECLARE(CurrencyConfigData)
 
 // One battle of the battle list.
 struct MapBattleDataModel {
@@ -80,14 +78,14 @@ struct MapBattleDataModel {
     BattleScene gameScene{};      // the scene that plays the battle
     int32_t maxTimeBattle = 0;    // time limit in seconds
 };
-ENG_JSON_RECORD(MapBattleDataModel, idBattle, timeBattle, gameScene, maxTimeBattle)
+GAME_JSON_RECORD_DECLARE(MapBattleDataModel)
 
 // A battle's state for a new player, and whether it is playable at all.
 struct MapBattleConfigData {
     IDMapBattle idBattle = IDMapBattle::None;
     MapBattlePlayStatus configPlayStatus = MapBattlePlayStatus::CommingSoon;
 };
-ENG_JSON_RECORD(MapBattleConfigData, idBattle, configPlayStatus)
+GAME_JSON_RECORD_DECLARE(MapBattleConfigData)
 
 // One item a battle requires.
 struct MapBattleRequireItemData {
@@ -95,14 +93,14 @@ struct MapBattleRequireItemData {
     IDInventoryItem idInventoryItem = IDInventoryItem::None;
     int32_t requireQuantity = 0;
 };
-ENG_JSON_RECORD(MapBattleRequireItemData, idCategory, idInventoryItem, requireQuantity)
+GAME_JSON_RECORD_DECLARE(MapBattleRequireItemData)
 
 // What a battle requires.
 struct MapBattleInventoryData {
     IDMapBattle idBattle = IDMapBattle::None;
     std::vector<MapBattleRequireItemData> requireItemData;
 };
-ENG_JSON_RECORD(MapBattleInventoryData, idBattle, requireItemData)
+GAME_JSON_RECORD_DECLARE(MapBattleInventoryData)
 
 // One row of the battle entry check: a required item, how many are required and how many of them
 // the player owns (never more than required).
@@ -120,34 +118,34 @@ struct InventorySpriteDataAlly {
     IDInventoryItem id = IDInventoryItem::None;
     SpriteKey sprite;
 };
-ENG_JSON_RECORD(InventorySpriteDataAlly, id, sprite)
+GAME_JSON_RECORD_DECLARE(InventorySpriteDataAlly)
 
 struct InventorySpriteDataEnemy {
     IDEnemyInventoryItem id = IDEnemyInventoryItem::None;
     SpriteKey sprite;
 };
-ENG_JSON_RECORD(InventorySpriteDataEnemy, id, sprite)
+GAME_JSON_RECORD_DECLARE(InventorySpriteDataEnemy)
 
 // The picture shown for amounts of currency below rangeMax.
 struct CurrencyPackData {
     int64_t rangeMax = 0;
     SpriteKey sprite;
 };
-ENG_JSON_RECORD(CurrencyPackData, rangeMax, sprite)
+GAME_JSON_RECORD_DECLARE(CurrencyPackData)
 
 // The value of one destroyed enemy unit for the coin reward.
 struct EnemyWeaponCostData {
     IDEnemyInventoryItem id = IDEnemyInventoryItem::None;
     int32_t cost = 0;
 };
-ENG_JSON_RECORD(EnemyWeaponCostData, id, cost)
+GAME_JSON_RECORD_DECLARE(EnemyWeaponCostData)
 
 // The flag of a side.
 struct FlagData {
     CountryBattle country{};
     SpriteKey flag;
 };
-ENG_JSON_RECORD(FlagData, country, flag)
+GAME_JSON_RECORD_DECLARE(FlagData)
 
 // The reward metric values: coins per unit of destroyed enemy cost, and the battle time (seconds)
 // at or under which a win earns the best star score.
@@ -155,4 +153,4 @@ struct MetricData {
     float ratioCoinPerBattle = 0;
     float bestTimePerBattle = 0;
 };
-ENG_JSON_RECORD(MetricData, ratioCoinPerBattle, bestTimePerBattle)
+GAME_JSON_RECORD_DECLARE(MetricData)

@@ -1,5 +1,7 @@
 #include "src/game_data/records/Catalogues.h"
 
+#include "src/game_data/storage/RecordJsonDefine.h"
+
 InventoryConfigDataModel InventoryItemDataConfig::GetItem(IDCategoryInventoryItem idCategory, IDInventoryItem id) const {
     for (const auto& entry : data)
         if (entry.idCategory == idCategory && entry.idItem == id) return entry;
@@ -63,3 +65,12 @@ SpriteKey FlagHoldConfig::GetFlagSprite(CountryBattle country) const {
         if (entry.country == country) return entry.flag;
     return {};
 }
+
+GAME_JSON_RECORD_DEFINE(InventoryItemDataConfig, data)
+GAME_JSON_RECORD_DEFINE(CurrencyItemDataConfig, data)
+GAME_JSON_RECORD_DEFINE(MapBattleDataConfig, data, defaultData, mapInventoryData)
+GAME_JSON_RECORD_DEFINE(BattleReportSpriteConfig, dataAlly, dataEnemy)
+GAME_JSON_RECORD_DEFINE(CurrencyPackConfig, dataConfig)
+GAME_JSON_RECORD_DEFINE(EnemyInventoryDataConfig, enemyWeaponCosts)
+GAME_JSON_RECORD_DEFINE(FlagHoldConfig, dataConfigs)
+GAME_JSON_RECORD_DEFINE(MetricCalculatorData, metricData)

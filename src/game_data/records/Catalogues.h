@@ -3,8 +3,8 @@
 // instance each. Look-ups scan in order, take the first match and answer a miss with an all-zero
 // record or no picture; none fails or logs.
 #include "src/game_data/records/CatalogueRecords.h"
+#include "src/game_data/storage/RecordJson.h"
 
-#include "engine/platform/Json.h"
 #include "engine/tasks/Task.h"
 
 #include <cstdint>
@@ -27,7 +27,7 @@ public:
     // `isClear` the cached list is rebuilt; otherwise a non-empty cached list is returned as is.
     const std::vector<std::shared_ptr<InventoryItemDataModel>>& DefaultData(bool isClear);
 };
-ENG_JSON_RECORD(InventoryItemDataConfig, data)
+GAME_JSON_RECORD_DECLARE(InventoryItemDataConfig)
 
 // The currency catalogue.
 class CurrencyItemDataConfig {
@@ -38,7 +38,7 @@ public:
     // The entry of (idCategory, idCurrencyItem), or an all-zero entry.
     CurrencyConfigData GetData(IDCategoryInventoryItem idCategory, IDCurrencyItem idCurrencyItem) const;
 };
-ENG_JSON_RECORD(CurrencyItemDataConfig, data)
+GAME_JSON_RECORD_DECLARE(CurrencyItemDataConfig)
 
 // The battle catalogue: the battle list, the battles' starting states in campaign order and the
 // items each battle requires.
@@ -67,7 +67,7 @@ public:
     // is logged; the take stands).
     Eng::Task<void> ChangeQuantityRequireItem(InventoryItemDataHolder* inventoryDataHolder, IDMapBattle id) const;
 };
-ENG_JSON_RECORD(MapBattleDataConfig, data, defaultData, mapInventoryData)
+GAME_JSON_RECORD_DECLARE(MapBattleDataConfig)
 
 // The pictures of the player's and the enemy's items in reports, toasts and required-item rows.
 class BattleReportSpriteConfig {
@@ -80,7 +80,7 @@ public:
     SpriteKey GetSpriteAlly(IDInventoryItem id) const;
     SpriteKey GetSpriteEnemy(IDEnemyInventoryItem id) const;
 };
-ENG_JSON_RECORD(BattleReportSpriteConfig, dataAlly, dataEnemy)
+GAME_JSON_RECORD_DECLARE(BattleReportSpriteConfig)
 
 // The picture shown for an amount of currency; entries in ascending rangeMax.
 class CurrencyPackConfig {
@@ -91,7 +91,7 @@ public:
     // picture.
     CurrencyPackData GetDataPackConfig(int64_t quantity) const;
 };
-ENG_JSON_RECORD(CurrencyPackConfig, dataConfig)
+GAME_JSON_RECORD_DECLARE(CurrencyPackConfig)
 
 // The value of each destroyed enemy unit for the coin reward.
 class EnemyInventoryDataConfig {
@@ -101,7 +101,7 @@ public:
     // The cost of the unit, or 0.
     int32_t GetCost(IDEnemyInventoryItem id) const;
 };
-ENG_JSON_RECORD(EnemyInventoryDataConfig, enemyWeaponCosts)
+GAME_JSON_RECORD_DECLARE(EnemyInventoryDataConfig)
 
 // The flag of each side.
 class FlagHoldConfig {
@@ -110,10 +110,10 @@ public:
 
     SpriteKey GetFlagSprite(CountryBattle country) const;
 };
-ENG_JSON_RECORD(FlagHoldConfig, dataConfigs)
+GAME_JSON_RECORD_DECLARE(FlagHoldConfig)
 
 // The metric values of the battle reward formulas, as the content gives them.
 struct MetricCalculatorData {
     MetricData metricData;
 };
-ENG_JSON_RECORD(MetricCalculatorData, metricData)
+GAME_JSON_RECORD_DECLARE(MetricCalculatorData)

@@ -1,8 +1,7 @@
 #pragma once
 #include "src/game_data/records/GameEnums.h"
+#include "src/game_data/storage/RecordJson.h"
 #include "src/game_data/storage/RuntimeData.h"
-
-#include "engine/platform/Json.h"
 
 #include <cstdint>
 
@@ -15,7 +14,7 @@ public:
     InventoryItemDataModel(IDCategoryInventoryItem categoryId, int32_t subCategoryId, int64_t quantity)
         : InventoryRuntimeData(categoryId, subCategoryId, quantity) {}
 };
-ENG_JSON_RECORD(InventoryItemDataModel, CategoryId, SubCategoryId, Quantity)
+GAME_JSON_RECORD_DECLARE(InventoryItemDataModel)
 
 // A currency entry of the currency holder: the three fields above plus the amount before the
 // latest change, which the currency counters show until the next burst check.
@@ -28,4 +27,4 @@ public:
                  int64_t previousQuantity_ = 0)
         : InventoryRuntimeData(categoryId, subCategoryId, quantity), previousQuantity(previousQuantity_) {}
 };
-ENG_JSON_RECORD(CurrencyData, CategoryId, SubCategoryId, Quantity, previousQuantity)
+GAME_JSON_RECORD_DECLARE(CurrencyData)

@@ -72,8 +72,9 @@ public:
 
     // SaveDataLocalAsync for change operations: a failed save is logged under `tag` and the task
     // still completes (the record in memory keeps the change and the next save rewrites the
-    // file).
+    // file). Before the load has finished nothing is saved (logged).
     Eng::Task<void> SaveDataLocalLoggingFailure(std::string tag) {
+        if (RefusedBeforeLoad(tag.c_str(), "A save after a change")) co_return;
         std::string failure;
         try {
             co_await SaveDataLocalAsync();

@@ -1,8 +1,10 @@
 #include "src/game_data/storage/LocalStorage.h"
 
+#include "src/game_data/storage/LocalDataVerify.h"
 #include "src/game_data/storage/SaveKey.h"
 
 #include "engine/platform/DeviceInfo.h"
+#include "engine/platform/Json.h"
 
 #include <mutex>
 #include <utility>
@@ -58,18 +60,29 @@ std::optional<std::string> LocalStorage::DecryptStringFromBytes(std::span<const 
     return text;
 }
 
-std::optional<Eng::Json> LocalStorage::DecodeDataJson(std::span<const uint8_t> fileBytes) {
-    std::optional<std::string> text = DecryptStringFromBytes(fileBytes, EncryptionKey());
-    if (!text) return std::nullopt;
-    std::optional<Eng::Json> root = Eng::ParseJson(*text);  // rejects invalid UTF-8 as well
-    if (!root || !root->is_object()) return std::nullopt;
+std::vector<uint8_t> LocalStorage::EncodeData(const std::function<void(Eng::Json&)>& write) {
+    Eng::Json data(nullptr);
+    if (write) write(data);
+    return EncryptStringToBytes(PlainText(data), EncryptionKey());
+}
 
-    auto deviceId = root->find("deviceId");
-    if (deviceId == root->end() || !deviceId->is_string() ||
-        deviceId->get_ref<const std::string&>() != Eng::DeviceInfo::DeviceUniqueIdentifier())
-        return std::nullopt;
+bool LocalStorage::DecodeData(std::span<const uint8_t> fileBytes, const std::function<void(const Eng::Json&)>& read) {
+    try {
+        std::optional<std::string> text = DecryptStringFromBytes(fileBytes, EncryptionKey());
+        if (!text) return false;
+        std::optional<Eng::Json> root = Eng::ParseJson(*text); // rejects invalid UTF-8 as well
+        if (!root || !root->is_object()) return false;
 
-    auto data = root->find("data");
-    if (data == root->end() || data->is_null()) return std::nullopt;
-    return std::move(*data);
+        auto deviceId = root->find("deviceId");
+        if (deviceId == root->end() || !deviceId->is_string() ||
+            deviceId->get_ref<const std::string&>() != Eng::DeviceInfo::DeviceUniqueIdentifier())
+            return false;
+
+        auto data = root->find("data");
+        if (data == root->end() || data->is_null()) return false;
+        read(*data);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }

@@ -16,15 +16,15 @@
 // temporary file that is flushed and renamed over the target: the file always ends with the
 // content of the later save, and a crash mid-write leaves the old file intact.
 #include "src/game_data/storage/IStructable.h"
-#include "src/game_data/storage/LocalDataVerify.h"
 
 #include "engine/platform/Crypto.h"
 #include "engine/platform/Files.h"
-#include "engine/platform/Json.h"
+#include "engine/platform/JsonFwd.h"
 #include "engine/tasks/Task.h"
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -86,11 +86,12 @@ public:
     // The whole file content for `data` under the key in force and this device's identifier.
     template <StructableRecord T>
     static std::vector<uint8_t> EncodeRecord(const T& data) {
-        return EncryptStringToBytes(PlainText(Eng::ToJsonValue(data)), EncryptionKey());
+        return EncodeData([&](Eng::Json& json) { to_json(json, data); });
     }
     template <StructableRecord T>
     static std::vector<uint8_t> EncodeRecord(const std::shared_ptr<T>& data) {
-        return EncryptStringToBytes(PlainText(data ? Eng::ToJsonValue(*data) : Eng::Json(nullptr)), EncryptionKey());
+        if (!data) return EncodeData(nullptr);
+        return EncodeData([&](Eng::Json& json) { to_json(json, *data); });
     }
 
     // The record a file with this content reads as (its default when the content is not a
@@ -103,13 +104,9 @@ public:
     // The same without the fallback: nullopt for content that is not a valid save file.
     template <StructableRecord T>
     static std::optional<T> TryDecodeRecord(std::span<const uint8_t> fileBytes) {
-        try {
-            std::optional<Eng::Json> data = DecodeDataJson(fileBytes);
-            if (!data) return std::nullopt;
-            return Eng::TryFromJson<T>(*data);
-        } catch (const std::exception&) {
-            return std::nullopt;
-        }
+        T record{};
+        if (!DecodeData(fileBytes, [&](const Eng::Json& json) { from_json(json, record); })) return std::nullopt;
+        return record;
     }
 
     // The JSON text a record is written as: {"data":...,"deviceId":"..."}.
@@ -143,8 +140,11 @@ private:
     static Eng::Task<Eng::FileReadResult> ReadFileTask(std::string filePath);
     static void StartWriteUnobserved(const std::string& filePath, std::vector<uint8_t> bytes);
 
-    // The `data` member of a valid save file of this device (not null), or nullopt.
-    static std::optional<Eng::Json> DecodeDataJson(std::span<const uint8_t> fileBytes);
+    // The file content for the `data` member that `write` fills (null without a writer).
+    static std::vector<uint8_t> EncodeData(const std::function<void(Eng::Json&)>& write);
+    // Hands the `data` member of a valid save file of this device (not null) to `read`; false
+    // for any other content or when `read` throws.
+    static bool DecodeData(std::span<const uint8_t> fileBytes, const std::function<void(const Eng::Json&)>& read);
 
     static std::vector<uint8_t> EncryptStringToBytes(const std::string& plainText, const Eng::Crypto::Key128& key);
     static std::optional<std::string> DecryptStringFromBytes(std::span<const uint8_t> cipherText,

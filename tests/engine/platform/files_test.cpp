@@ -4,7 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <optional>
 #include <mutex>
 #include <string>
@@ -157,6 +164,117 @@ TEST_F(PlatformFiles, FailedWriteIsReportedAndKeepsTheOldContent) {
     // Sub-folders are created on demand.
     EXPECT_TRUE(Files::WriteAllBytes("logs/day/one.txt", Bytes("1")).ok);
     EXPECT_EQ(Text(Files::ReadAllBytes("logs/day/one.txt").bytes), "1");
+}
+
+// Runs `call` on a thread of its own and fails when it has not returned within a few seconds;
+// a call stuck opening `fifo` is then let go by opening its other end.
+template <class Call>
+auto WithoutBlocking(const fs::path& fifo, Call call) {
+    auto done = std::async(std::launch::async, call);
+    if (done.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        ADD_FAILURE() << "blocked on " << fifo;
+        int other = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        if (other >= 0) ::close(other);
+    }
+    return done.get();
+}
+
+TEST_F(PlatformFiles, SpecialFilesInPlaceOfDataFilesAreRefusedWithoutBlockingOrBeingReplaced) {
+    ASSERT_EQ(::mkfifo((_data / "save.dat").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((_data / "settings.json").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", _data / "endless.dat");
+
+    for (const char* name : {"save.dat", "endless.dat"}) {
+        SCOPED_TRACE(name);
+        FileReadResult read = WithoutBlocking(_data / name, [&] { return Files::ReadAllBytes(name); });
+        EXPECT_FALSE(read.ok);
+        EXPECT_FALSE(read.missing);
+        EXPECT_NE(read.error.find("not a regular file"), std::string::npos) << read.error;
+    }
+    // The settings file is read by its full path.
+    FileReadResult settings = WithoutBlocking(
+        _data / "settings.json", [&] { return Files::ReadAllBytes(AbsolutePath(_data / "settings.json")); });
+    EXPECT_FALSE(settings.ok);
+    EXPECT_NE(settings.error.find("not a regular file"), std::string::npos) << settings.error;
+    std::optional<FileReadResult> async;
+    Files::ReadAllBytesAsync("save.dat", [&](FileReadResult r) { async = r; });
+    WithoutBlocking(_data / "save.dat", [&] { Pump(); });
+    ASSERT_TRUE(async.has_value());
+    EXPECT_FALSE(async->ok);
+
+    // A write neither replaces the special file nor blocks on one in its temporary's place.
+    FileWriteResult over = WithoutBlocking(_data / "save.dat", [&] { return Files::WriteAllBytes("save.dat", Bytes("x")); });
+    EXPECT_FALSE(over.ok);
+    struct stat info {};
+    ASSERT_EQ(::stat((_data / "save.dat").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "left as it was";
+    ASSERT_EQ(::mkfifo((_data / "other.dat.tmp").c_str(), 0600), 0);
+    FileWriteResult viaFifo =
+        WithoutBlocking(_data / "other.dat.tmp", [&] { return Files::WriteAllBytes("other.dat", Bytes("x")); });
+    EXPECT_FALSE(viaFifo.ok);
+    EXPECT_FALSE(fs::exists(_data / "other.dat"));
+}
+
+struct FolderSyncCase {
+    const char* name;
+    int error; // errno of the failing flush; 0: it succeeds
+    bool ok;
+};
+
+class FolderSync : public PlatformFiles, public ::testing::WithParamInterface<FolderSyncCase> {
+protected:
+    void TearDown() override {
+        Files::SetFolderSyncForTesting(nullptr);
+        PlatformFiles::TearDown();
+    }
+    static inline int s_error = 0;
+};
+
+TEST_P(FolderSync, AFailedFlushOfTheFolderAfterTheRenameFailsTheWrite) {
+    s_error = GetParam().error;
+    Files::SetFolderSyncForTesting([](int) {
+        if (s_error == 0) return 0;
+        errno = s_error;
+        return -1;
+    });
+    FileWriteResult sync = Files::WriteAllBytes("slot.dat", Bytes("one"));
+    std::optional<FileWriteResult> async;
+    Files::WriteAllBytesAsync("slot.dat", Bytes("two"), [&](FileWriteResult r) { async = r; });
+    Pump();
+    ASSERT_TRUE(async.has_value());
+    for (const FileWriteResult& r : {sync, *async}) {
+        EXPECT_EQ(r.ok, GetParam().ok);
+        EXPECT_EQ(r.error.find("could not flush folder") != std::string::npos, !GetParam().ok) << r.error;
+    }
+    EXPECT_EQ(Text(Files::ReadAllBytes("slot.dat").bytes), "two") << "the rename itself went through";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FolderSync,
+                         ::testing::Values(FolderSyncCase{"Flushed", 0, true}, FolderSyncCase{"IoError", EIO, false},
+                                           FolderSyncCase{"NoSpace", ENOSPC, false},
+                                           // A file system that cannot flush a folder at all.
+                                           FolderSyncCase{"NotSupported", EINVAL, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlatformFiles, TemporariesLeftByACrashAreRemovedWhenTheDataDirectoryIsFirstUsed) {
+    const fs::path crashed = _root / "crashed";
+    fs::create_directories(crashed / "keep.tmp");
+    for (const char* name : {"player_data.dat", "player_data.dat.tmp", "settings.json.tmp", "notes.txt"})
+        ASSERT_TRUE(Files::WriteAllBytes(AbsolutePath(crashed / name), Bytes(name)).ok);
+    fs::create_symlink(crashed / "notes.txt", crashed / "link.tmp");
+
+    Files::SetPersistentDataPath(crashed);
+    FileReadResult read = Files::ReadAllBytes("player_data.dat");
+    ASSERT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(Text(read.bytes), "player_data.dat");
+    EXPECT_EQ(FolderEntries(crashed), (std::vector<std::string>{"keep.tmp", "link.tmp", "notes.txt", "player_data.dat"}))
+        << "only the stale temporary files went";
+
+    // Only at the first use: a temporary made later in the run stays.
+    ASSERT_TRUE(Files::WriteAllBytes(AbsolutePath(crashed / "late.tmp"), Bytes("x")).ok);
+    EXPECT_TRUE(Files::WriteAllBytes("player_data.dat", Bytes("new")).ok);
+    EXPECT_TRUE(fs::exists(crashed / "late.tmp"));
 }
 
 TEST_F(PlatformFiles, AppendingTextFileAppendsAcrossReopen) {

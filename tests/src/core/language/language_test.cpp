@@ -214,7 +214,7 @@ TEST_F(LanguageTest, LocalizeStrEventFollowsChangesWhileEnabled) {
     Eng::Text* plainLabel = plain->GetComponent<Eng::Text>();
     EXPECT_EQ(upper->textLocalized.get(), upperLabel) << "the label on its own object";
 
-    EXPECT_EQ(upperLabel->text(), "THE COMMAND BUNKER") << "text at once on enable";
+    EXPECT_EQ(upperLabel->text(), "COMMAND BUNKER") << "text at once on enable";
     EXPECT_EQ(plainLabel->text(), "Settings");
 
     LanguageManager::Instance()->OnChangeLanguage(1);
@@ -223,7 +223,7 @@ TEST_F(LanguageTest, LocalizeStrEventFollowsChangesWhileEnabled) {
 
     plain->SetEnabled(false);
     LanguageManager::Instance()->OnChangeLanguage(2);
-    EXPECT_EQ(upperLabel->text(), "LE BUNKER DE COMMANDEMENT");
+    EXPECT_EQ(upperLabel->text(), "BUNKER DE COMMANDEMENT");
     EXPECT_EQ(plainLabel->text(), "Cài đặt") << "a disabled label is left alone";
     plain->SetEnabled(true);
     EXPECT_EQ(plainLabel->text(), "Paramètres") << "re-enabling brings the new text";
@@ -417,6 +417,17 @@ TEST(LanguageTables, EveryLanguageHasTheSameKeysAndPlaceholders) {
             }
             for (const auto& [key, text] : other)
                 EXPECT_TRUE(english.count(key)) << locale << "/" << table << " has '" << key << "' that en lacks";
+        }
+    }
+}
+
+// French sets a space before ! ? : ; and a line break there would leave the mark alone at the
+// start of a line in a narrow banner: the space must be a no-break one.
+TEST(LanguageTables, FrenchPunctuationNeverStartsALine) {
+    for (const auto& table : kTables) {
+        for (const auto& [key, text] : LoadTable("fr", table)) {
+            for (const char* mark : {" !", " ?", " :", " ;"})
+                EXPECT_EQ(text.find(mark), std::string::npos) << "fr/" << table << "/" << key << ": " << text;
         }
     }
 }

@@ -52,6 +52,9 @@ HolderRun InventoryRun() {
     shell.idItem = IDInventoryItem::Bullet_105mm;
     shell.defaultValue = 40;
     items->data = {howitzer, shell};
+    // A battle that takes 10 shells when it starts.
+    auto battles = std::make_shared<MapBattleDataConfig>();
+    battles->mapInventoryData = {{IDMapBattle::Sarvo, {{Cat::Bullet, IDInventoryItem::Bullet_105mm, 10}}}};
     auto holder = std::make_shared<InventoryItemDataHolder>();
     holder->fileName = "inventory_item_data";
     holder->inventoryItemDataConfig = items;
@@ -60,8 +63,10 @@ HolderRun InventoryRun() {
     run.change = [holder]() -> Eng::Task<void> {
         co_await holder->ChangeQuantityItemPlayerDataAsync(Cat::Bullet, kShell, -15);
     };
-    run.useEarly = [holder] {
+    run.useEarly = [holder, battles] {
         EXPECT_EQ(holder->GetQuantityItemPlayerData(Cat::Bullet, kShell), 40) << "the catalogue's amount, not kept";
+        auto take = battles->ChangeQuantityRequireItem(holder.get(), IDMapBattle::Sarvo);
+        EXPECT_TRUE(take.IsCompleted()) << "nothing taken, nothing saved";
         EXPECT_EQ(holder->GetItemData(Cat::Weapon, kHowitzer)->Quantity, 2);
         auto change = holder->ChangeQuantityItemPlayerDataAsync(Cat::Bullet, kShell, 5);
         EXPECT_TRUE(change.IsCompleted() && change.GetResult() == -1) << "refused";

@@ -6,6 +6,8 @@
 #include "src/game_data/holders/MapBattleDataHolder.h"
 #include "src/game_data/holders/PlayerDataHolder.h"
 
+#include "engine/platform/Json.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>

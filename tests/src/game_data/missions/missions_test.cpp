@@ -10,6 +10,7 @@
 
 #include "engine/l10n/Localization.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/Json.h"
 #include "engine/platform/Random.h"
 
 #include <gtest/gtest.h>
@@ -374,22 +375,20 @@ TEST_F(MissionTest, RewardsStopAtThe32BitLimitInsteadOfWrappingRound) {
 TEST_F(MissionTest, FirstStartGeneratesTheFourMissionsAndWritesThemBeforeReportingLoaded) {
     random->script = {0, 9};
     holder = NewHolder(Progress({"UUU", "LLL"}));
-    std::vector<std::function<void()>> held;
-    Eng::Files::SetDispatcher([&](std::function<void()> fn) { held.push_back(std::move(fn)); });
+    auto held = std::make_unique<HeldCompletions>();
     Eng::Task<void> load = holder->LoadDataAsync();
-    for (int i = 0; i < 5 && held.empty(); ++i) {
+    for (int i = 0; i < 5 && held->Count() == 0; ++i) {
         Eng::Files::Flush();
         Frame();
     }
-    ASSERT_EQ(held.size(), 1u) << "the read";
-    auto read = std::move(held);
-    held.clear();
+    auto read = held->Take();
+    ASSERT_EQ(read.size(), 1u) << "the read";
     for (auto& fn : read) fn();
     Eng::Files::Flush();
     EXPECT_NE(FileBytes("mission_data.dat"), Bytes("<missing>")) << "written";
     EXPECT_FALSE(holder->IsDoneLoad()) << "but not loaded until the write has completed";
-    Eng::Files::SetDispatcher(nullptr);
-    for (auto& fn : held) fn();
+    for (auto& fn : held->Release()) fn();
+    held.reset();
     Await(std::move(load));
     EXPECT_TRUE(holder->IsDoneLoad());
 

@@ -6,6 +6,7 @@
 #include "src/game_data/records/CatalogueLoader.h"
 
 #include "engine/core/MainThread.h"
+#include "engine/platform/Json.h"
 
 #include <gtest/gtest.h>
 

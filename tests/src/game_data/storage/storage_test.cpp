@@ -7,6 +7,7 @@
 #include "src/game_data/storage/SaveKey.h"
 
 #include "engine/platform/Files.h"
+#include "engine/platform/Json.h"
 
 #include <gtest/gtest.h>
 

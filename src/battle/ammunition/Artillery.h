@@ -1,0 +1,12 @@
+#pragma once
+#include "engine/core/Component.h"
+
+namespace MorvaGames::Velk43::Ammunition {
+
+// Marks an artillery piece; no behaviour.
+class Artillery : public Eng::Behaviour {
+public:
+    bool ReceivesUpdates() const override { return false; }
+};
+
+} // namespace MorvaGames::Velk43::Ammunition
