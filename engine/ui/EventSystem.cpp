@@ -4,6 +4,7 @@
 #include "engine/log/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutUtility.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Selectable.h"
@@ -117,6 +118,7 @@ void EventSystem::UpdateLayout() {
         if (c->IsAlive() && c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
     });
     for (Canvas* c : roots) c->UpdateRootRect(); // also brings its tree up to date
+    LayoutUtility::RebuildAll();
 }
 
 // ---- canvas batches ---------------------------------------------------------------------------
@@ -387,8 +389,14 @@ void EventSystem::DrawCanvases(DrawList& list) {
                 d.preserveAspect = img->preserveAspect();
             } else if (auto* txt = dynamic_cast<Text*>(e.graphic)) {
                 d.kind = CanvasDrawKind::Text;
-                d.text = txt->drawnText();
-                if (d.text.empty()) continue;
+                std::vector<Text::InlineSprite> sprites;
+                d.text = txt->richText() ? Text::StripRichText(txt->text(), &sprites) : txt->text();
+                if (d.text.empty() && sprites.empty()) continue;
+                const auto& sheet = txt->spriteAsset();
+                for (const auto& s : sprites) {
+                    const bool known = s.index >= 0 && static_cast<size_t>(s.index) < sheet.size();
+                    d.inlineSprites.push_back({s.offset, s.index, known ? sheet[static_cast<size_t>(s.index)] : Ref<Sprite>()});
+                }
                 // Font size in pixels: the length of one local unit upward, on the screen.
                 const Vec3 p0 = e.rect->TransformPoint({0, 0, 0});
                 const Vec3 p1 = e.rect->TransformPoint({0, 1, 0});

@@ -34,9 +34,69 @@ void Image::SetNativeSize() {
 
 // ---- Text -------------------------------------------------------------------------------------
 
+namespace {
+Text::Measurer& InstalledMeasurer() {
+    static Text::Measurer measurer;
+    return measurer;
+}
+
+// Without a font: about half an em per character and 1.2 em per line.
+Vec2 EstimateText(const std::string& text, float fontSize) {
+    float widest = 0;
+    int lines = 1;
+    int chars = 0;
+    for (unsigned char c : text) {
+        if (c == '\n') {
+            widest = std::max(widest, static_cast<float>(chars));
+            chars = 0;
+            ++lines;
+        } else if ((c & 0xC0) != 0x80) {
+            ++chars;
+        }
+    }
+    widest = std::max(widest, static_cast<float>(chars));
+    return {widest * fontSize * 0.55f, static_cast<float>(lines) * fontSize * 1.2f};
+}
+} // namespace
+
+void Text::SetMeasurer(Measurer measurer) { InstalledMeasurer() = std::move(measurer); }
+
+Vec2 Text::preferredSize() const {
+    const std::string drawn = drawnText();
+    if (drawn.empty()) return {};
+    if (const Measurer& m = InstalledMeasurer()) return m(drawn, _fontSize, _bold);
+    return EstimateText(drawn, _fontSize);
+}
+
 std::string Text::drawnText() const { return _richText ? StripRichText(_text) : _text; }
 
-std::string Text::StripRichText(const std::string& text) {
+std::vector<Text::InlineSprite> Text::inlineSprites() const {
+    std::vector<InlineSprite> out;
+    if (_richText) StripRichText(_text, &out);
+    return out;
+}
+
+namespace {
+
+// The number of a sprite tag's attribute text: "=3", "=\"3\"", " index=3"; -1 when there is none.
+int SpriteTagIndex(std::string_view attributes) {
+    const size_t eq = attributes.find('=');
+    if (eq == std::string_view::npos) return -1;
+    size_t i = eq + 1;
+    while (i < attributes.size() && (attributes[i] == '"' || attributes[i] == ' ')) ++i;
+    int value = 0;
+    size_t digits = 0;
+    while (i < attributes.size() && std::isdigit(static_cast<unsigned char>(attributes[i])) && digits < 6) {
+        value = value * 10 + (attributes[i] - '0');
+        ++i;
+        ++digits;
+    }
+    return digits > 0 ? value : -1;
+}
+
+} // namespace
+
+std::string Text::StripRichText(const std::string& text, std::vector<InlineSprite>* sprites) {
     static const char* const kTags[] = {"b", "i", "u", "s", "color", "size", "sprite", "br"};
     std::string out;
     out.reserve(text.size());
@@ -64,6 +124,8 @@ std::string Text::StripRichText(const std::string& text) {
             continue;
         }
         if (name == "br") out += '\n';
+        if (name == "sprite" && sprites && text[i + 1] != '/')
+            sprites->push_back({out.size(), SpriteTagIndex(std::string_view(text).substr(nameEnd, close - nameEnd))});
         i = close + 1;
     }
     return out;
