@@ -377,4 +377,19 @@ TEST_F(DialogsTest, DialogsThatDieWithTheirSceneEndTheirFlowsWithoutACallback) {
     EXPECT_TRUE(pop.IsCompleted());
 }
 
+TEST_F(DialogsTest, ADialogAskedForJustBeforeASceneChangeFailsAndLeavesNoCopy) {
+    Eng::SceneManager::RegisterScene("DialogsTestAfter", [](Eng::Scene&) {});
+    Eng::Assets::SetLoadFrames(2);
+    auto show = ModalContainer::Show("dialogs_test_modal");
+    OpenAlert("dialogs_test_alert", "OK", "", "");
+    auto load = Eng::SceneManager::LoadSceneAsync("DialogsTestAfter");
+    Frames(3);
+    ASSERT_TRUE(load.IsDone());
+    EXPECT_TRUE(show.IsFaulted());
+    EXPECT_TRUE(answers.empty());
+    EXPECT_TRUE(ModalContainer::stackModal.empty());
+    EXPECT_EQ(Eng::GameObject::Find("dialogs_test_modal"), nullptr);
+    EXPECT_EQ(Eng::GameObject::Find("dialogs_test_alert"), nullptr);
+}
+
 } // namespace
