@@ -315,6 +315,10 @@ TEST_F(DialogsTest, FailedModalFlowsFailTheShowStackNothingAndPutTheOverlayAway)
         EXPECT_EQ(ModalChildren(), 1);
         EXPECT_FALSE(ModalOverlay()->gameObject().activeSelf());
     }
+    // A caller that starts the show without waiting still sees the error in the log.
+    ModalContainer::Show("dialogs_test_plain").Forget();
+    Frame();
+    EXPECT_EQ(log.CountContaining("'dialogs_test_plain' has no Modal"), 1);
 }
 
 TEST_F(DialogsTest, AnAlertOfAnUnknownKeyRunsNoCallbackAndPutsTheOverlayAway) {
