@@ -396,4 +396,15 @@ TEST_F(DialogsTest, ADialogAskedForJustBeforeASceneChangeFailsAndLeavesNoCopy) {
     EXPECT_EQ(Eng::GameObject::Find("dialogs_test_alert"), nullptr);
 }
 
+TEST_F(DialogsTest, AnAlertDestroyedWhileOpenEndsItsFlowAndPutsTheOverlayAway) {
+    OpenAlert("dialogs_test_alert", "OK", "", "");
+    Frames(4);
+    Eng::Destroy(&OpenedAlert()->gameObject());
+    Frames(4);
+    EXPECT_TRUE(answers.empty());
+    EXPECT_FALSE(AlertOverlay()->gameObject().activeSelf());
+    EXPECT_EQ(AlertChildren(), 1);
+    EXPECT_EQ(log.Count(Eng::LogType::Error), 0);
+}
+
 } // namespace
