@@ -5,7 +5,7 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/UI.h"
 #include "engine/ui/VerticalLayoutGroup.h"
-#include "tests/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 using namespace Eng;
 using TestSupport::EngineTest;

@@ -2,7 +2,7 @@
 // read as markup.
 #include "engine/render/Renderer.h"
 #include "engine/ui/UI.h"
-#include "tests/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 #include <string>
 

@@ -315,6 +315,10 @@ TEST_F(DialogsTest, FailedModalFlowsFailTheShowStackNothingAndPutTheOverlayAway)
         EXPECT_EQ(ModalChildren(), 1);
         EXPECT_FALSE(ModalOverlay()->gameObject().activeSelf());
     }
+    // A caller that starts the show without waiting still sees the error in the log.
+    ModalContainer::Show("dialogs_test_plain").Forget();
+    Frame();
+    EXPECT_EQ(log.CountContaining("'dialogs_test_plain' has no Modal"), 1);
 }
 
 TEST_F(DialogsTest, AnAlertOfAnUnknownKeyRunsNoCallbackAndPutsTheOverlayAway) {
@@ -375,6 +379,32 @@ TEST_F(DialogsTest, DialogsThatDieWithTheirSceneEndTheirFlowsWithoutACallback) {
     EXPECT_TRUE(load.IsDone());
     EXPECT_TRUE(answers.empty()) << "an alert nobody answered stays parked";
     EXPECT_TRUE(pop.IsCompleted());
+}
+
+TEST_F(DialogsTest, ADialogAskedForJustBeforeASceneChangeFailsAndLeavesNoCopy) {
+    Eng::SceneManager::RegisterScene("DialogsTestAfter", [](Eng::Scene&) {});
+    Eng::Assets::SetLoadFrames(2);
+    auto show = ModalContainer::Show("dialogs_test_modal");
+    OpenAlert("dialogs_test_alert", "OK", "", "");
+    auto load = Eng::SceneManager::LoadSceneAsync("DialogsTestAfter");
+    Frames(3);
+    ASSERT_TRUE(load.IsDone());
+    EXPECT_TRUE(show.IsFaulted());
+    EXPECT_TRUE(answers.empty());
+    EXPECT_TRUE(ModalContainer::stackModal.empty());
+    EXPECT_EQ(Eng::GameObject::Find("dialogs_test_modal"), nullptr);
+    EXPECT_EQ(Eng::GameObject::Find("dialogs_test_alert"), nullptr);
+}
+
+TEST_F(DialogsTest, AnAlertDestroyedWhileOpenEndsItsFlowAndPutsTheOverlayAway) {
+    OpenAlert("dialogs_test_alert", "OK", "", "");
+    Frames(4);
+    Eng::Destroy(&OpenedAlert()->gameObject());
+    Frames(4);
+    EXPECT_TRUE(answers.empty());
+    EXPECT_FALSE(AlertOverlay()->gameObject().activeSelf());
+    EXPECT_EQ(AlertChildren(), 1);
+    EXPECT_EQ(log.Count(Eng::LogType::Error), 0);
 }
 
 } // namespace
