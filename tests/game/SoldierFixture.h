@@ -15,6 +15,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/physics2d/Physics2D.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -67,7 +68,9 @@ protected:
     Eng::AnimationClip* Clip(const std::string& name) { return clips.at(name).get(); }
 
     // A soldier template (inactive, never wakes) or, with `live`, a soldier in the scene.
-    SoldierParts BuildSoldier(bool live, Eng::Vec3 at = {0, 0.5f, 0}) {
+    // `extra` adds components before the soldier wakes.
+    SoldierParts BuildSoldier(bool live, Eng::Vec3 at = {0, 0.5f, 0},
+                              const std::function<void(Eng::GameObject&, SoldierParts&)>& extra = {}) {
         Eng::GameObject* go = live ? Eng::GameObject::Create("Soldier") : Eng::Assets::CreateTemplate("Soldier");
         if (live) go->SetActive(false);
         go->SetLayer(Content::BattleLayers::AllyUnit);
@@ -137,6 +140,7 @@ protected:
         p.army->armyStateController = states;
         p.army->moveCollider = move;
         p.army->hitCollider = hit;
+        if (extra) extra(*go, p);
         if (live) go->SetActive(true);
         return p;
     }
