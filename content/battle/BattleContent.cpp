@@ -2,6 +2,7 @@
 
 #include "content/battle/BattleLook.h"
 #include "content/battle/BattleTuning.h"
+#include "content/battle/SoldierTemplates.h"
 #include "content/battle/WeaponTemplates.h"
 #include "src/battle/ammunition/Mortar.h"
 #include "src/battle/ammunition/RotateController.h"
@@ -80,6 +81,7 @@ void ApplyBattlePhysicsSettings() {
         Eng::Physics2D::IgnoreLayerCollision(gun, AllyUnit, true);
         Eng::Physics2D::IgnoreLayerCollision(gun, EnemyUnit, true);
     }
+    ApplySoldierPhysicsSettings();
 }
 
 // ---- battle scene data -------------------------------------------------------------------------
@@ -271,6 +273,7 @@ void RegisterBattleContent() {
     if (registered) return;
     registered = true;
     RegisterWeaponTemplates(nullptr);
+    RegisterSoldierTemplates();
     Eng::SceneManager::RegisterScene(kTestBattleScene, [](Eng::Scene&) { BuildBattleScene(TestBattleData()); });
 }
 

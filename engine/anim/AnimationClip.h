@@ -4,6 +4,7 @@
 #include "engine/math/Vec.h"
 #include "engine/render/Sprite.h"
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -44,10 +45,10 @@ public:
 
     float length = 1.0f; // seconds; a looping clip wraps at this time, another holds its last pose
     bool loop = false;
-    std::vector<AnimationTrack> tracks;
+    std::deque<AnimationTrack> tracks; // a deque: a track stays where it is as others are added
     std::vector<AnimationEvent> events;
 
-    // Adds a track and returns it for its keys.
+    // Adds a track and returns it for its keys (the reference stays valid as more are added).
     AnimationTrack& AddTrack(std::string path, AnimatedProperty property);
     // Adds a numeric key (position, rotation in value.x, scale) to the track, keeping time order.
     static void AddKey(AnimationTrack& track, float time, Vec3 value);

@@ -49,6 +49,17 @@ TEST_F(AnimationTest, LoopingClipWrapsAndOneShotHoldsItsLastPose) {
     EXPECT_EQ(player->PlayingCount(), 1u); // a play without fade drops the old clip
 }
 
+TEST_F(AnimationTest, TrackReferencesStayValidWhileMoreTracksAreAdded) {
+    auto clip = std::make_shared<Eng::AnimationClip>("Pose");
+    std::vector<Eng::AnimationTrack*> tracks;
+    for (int i = 0; i < 20; ++i) tracks.push_back(&clip->AddTrack("Body/Arm", Eng::AnimatedProperty::LocalPosition));
+    for (int i = 0; i < 20; ++i) Eng::AnimationClip::AddKey(*tracks[i], 0.0f, {static_cast<float>(i), 0, 0});
+    for (int i = 0; i < 20; ++i) ASSERT_EQ(clip->tracks[static_cast<size_t>(i)].keys.size(), 1u);
+    player->Play(clip.get());
+    Frame();
+    EXPECT_NEAR(ArmX(), 9.5f, 1e-4f); // every track counts (the mean of 0..19)
+}
+
 TEST_F(AnimationTest, CrossFadeRunsAtAFixedSpeedSoAPartlyFadedClipReturnsSooner) {
     auto a = Slide(0, 0, true);
     auto b = Slide(10, 10, true);
