@@ -1,5 +1,6 @@
 // Starts the game: a desktop window, or a headless run for tests and CI.
 #include "content/Content.h"
+#include "content/debugger/LogConsoleContent.h"
 #include "engine/backend/sdl/SdlDesktop.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
@@ -27,13 +28,14 @@ struct Options {
 void PrintUsage() {
     std::fprintf(stderr,
                  "usage: artillery [--headless] [--frames N] [--data-dir DIR] [--scene NAME]\n"
-                 "                 [--screenshot FILE] [--fullscreen] [--safe-area L,T,R,B]\n"
+                 "                 [--screenshot FILE] [--fullscreen] [--console] [--safe-area L,T,R,B]\n"
                  "  --headless          run without a window (null renderer and audio)\n"
                  "  --frames N          stop after N frames\n"
                  "  --data-dir DIR      keep saves and settings in DIR\n"
                  "  --scene NAME        start at the scene NAME instead of the first one\n"
                  "  --screenshot FILE   write frame N (--frames N, default 1) as a PNG and quit\n"
                  "  --fullscreen        start in fullscreen (F11 or Alt+Enter toggles)\n"
+                 "  --console           add the developer log console (a Log button, bottom left)\n"
                  "  --safe-area L,T,R,B pixels kept clear at the left, top, right and bottom edges\n");
 }
 
@@ -57,6 +59,8 @@ bool ParseOptions(int argc, char** argv, Options& out) {
             out.scene = argv[++i];
         } else if (arg == "--screenshot" && i + 1 < argc) {
             out.screenshot = argv[++i];
+        } else if (arg == "--console") {
+            Content::SetLogConsoleEnabled(true);
         } else if (arg == "--fullscreen") {
             out.desktop.fullscreen = true;
         } else if (arg == "--safe-area" && i + 1 < argc) {

@@ -2,6 +2,7 @@
 
 #include "content/Content.h"
 #include "content/audio/AudioContent.h"
+#include "content/debugger/LogConsoleContent.h"
 #include "content/language/LanguageContent.h"
 
 #include "src/core/app/DontDestroyOnLoadObj.h"
@@ -116,6 +117,7 @@ void BuildLoadingScene(Eng::Scene&) {
 void BuildLoadingSceneController(Eng::GameObject& root) {
     auto* controller = root.AddComponent<Velk21::Loading::LoadingSceneController>();
     controller->listObjsToLoad = {kSoundManagerTemplate, kGameDataScopesTemplate, kLanguageManagerTemplate};
+    if (LogConsoleEnabled()) controller->listObjsToLoad.push_back(kLogConsoleTemplate);
 }
 
 void BuildGameDataScopes(Eng::GameObject& root) {
@@ -131,6 +133,7 @@ void BuildGameDataScopes(Eng::GameObject& root) {
 
 void RegisterStartupScenes() {
     RegisterAudioContent(); // the first start-up template
+    RegisterLogConsoleContent();
     Eng::SceneManager::RegisterScene("Logo", BuildLogoScene);
     Eng::SceneManager::RegisterScene("Loading", BuildLoadingScene);
     Eng::Assets::RegisterTemplate(Main::kLoadingSceneControllerPath, BuildLoadingSceneController);
