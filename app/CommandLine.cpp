@@ -73,6 +73,8 @@ constexpr Flag kFlags[] = {
      [](Options& o, std::string_view, std::string_view v) { o.screenshot = std::string(v); return std::string(); }},
     {"--fullscreen", "", "start in fullscreen (F11 or Alt+Enter toggles)",
      [](Options& o, std::string_view, std::string_view) { o.fullscreen = true; return std::string(); }},
+    {"--console", "", "add the developer log console (a Log button, bottom left)",
+     [](Options& o, std::string_view, std::string_view) { o.console = true; return std::string(); }},
     {"--safe-area", "L,T,R,B", "pixels kept clear at the left, top, right and bottom edges",
      [](Options& o, std::string_view f, std::string_view v) { return ReadSafeArea(o, f, v); }},
 };

@@ -1,6 +1,7 @@
 // Starts the game: a desktop window, or a headless run for tests and CI.
 #include "app/CommandLine.h"
 #include "content/Content.h"
+#include "content/debugger/LogConsoleContent.h"
 #include "engine/backend/sdl/SdlDesktop.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "artillery: --screenshot needs the window; leave out --headless\n");
         return 2;
     }
+    if (options.console) Content::SetLogConsoleEnabled(true);
     if (options.headless) return RunHeadless(options);
     if (!HasDisplay()) {
         std::fprintf(stderr, "artillery: no display found (DISPLAY is not set); run with --headless to play without a window\n");

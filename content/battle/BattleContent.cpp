@@ -1,6 +1,7 @@
 #include "content/battle/BattleContent.h"
 
 #include "content/battle/BattleLook.h"
+#include "content/battle/BattleShowcase.h"
 #include "content/battle/BattleTuning.h"
 #include "content/battle/SoldierTemplates.h"
 #include "content/battle/WeaponTemplates.h"
@@ -196,6 +197,7 @@ void PlaceGun(const BattleGunPlacement& p, float groundY, Ammo::WeaponDirection 
 
 void BuildBattleScene(const BattleSceneData& data) {
     ApplyBattlePhysicsSettings();
+    BattleLook::BuildScenery(data);
 
     Eng::GameObject* systems = Eng::GameObject::Create("BattleSystems");
     systems->AddComponent<MorvaGames::EntitySystem::UpdateSystemManager>()->entityDataSO = BattleEntityData();
@@ -275,6 +277,7 @@ void RegisterBattleContent() {
     RegisterWeaponTemplates(nullptr);
     RegisterSoldierTemplates();
     Eng::SceneManager::RegisterScene(kTestBattleScene, [](Eng::Scene&) { BuildBattleScene(TestBattleData()); });
+    RegisterBattleShowcase();
 }
 
 } // namespace Content

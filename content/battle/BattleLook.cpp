@@ -1,5 +1,10 @@
 #include "content/battle/BattleLook.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/render/Renderers.h"
+
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -102,6 +107,127 @@ Eng::AudioClip* Clip(const std::string& name) {
     Eng::AudioClip* clip = samples.empty() ? nullptr : Eng::AudioClip::Create("sfx_" + name, std::move(samples));
     clips.emplace(name, clip);
     return clip;
+}
+
+namespace {
+
+constexpr int kSkyOrder = -100, kSunOrder = -95, kCloudOrder = -90, kFarHillOrder = -60, kNearHillOrder = -40,
+              kBushOrder = -30;
+
+Eng::SpriteRenderer* Place(Eng::Transform* parent, const char* name, Eng::Sprite* sprite, Eng::Color color, Eng::Vec3 at,
+                           int order) {
+    Eng::GameObject* go = Eng::GameObject::Create(name, parent);
+    go->transform().SetLocalPosition(at);
+    auto* r = go->AddComponent<Eng::SpriteRenderer>();
+    r->sprite = sprite;
+    r->color = color;
+    r->sortingOrder = order;
+    return r;
+}
+
+// A vertical gradient, top row first, stretched over the sky by the renderer.
+Eng::Sprite* SkyGradient() {
+    static Eng::Sprite* sprite = [] {
+        constexpr int kRows = 64;
+        const Eng::Color top = Eng::Color::Hex(0x4F7FB5), horizon = Eng::Color::Hex(0xD9E4E2);
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < kRows; ++y) {
+            const float t = std::pow(static_cast<float>(y) / (kRows - 1), 1.6f);
+            const Eng::Color c = Eng::Color::Lerp(top, horizon, t);
+            auto byte = [](float v) { return static_cast<uint32_t>(std::lround(v * 255.0f)); };
+            pixels.push_back((byte(c.r) << 24) | (byte(c.g) << 16) | (byte(c.b) << 8) | 0xFFu);
+        }
+        return Eng::Sprite::MakeImage("battle_sky", 1, kRows, std::move(pixels));
+    }();
+    return sprite;
+}
+
+// A soft round glow, white, fading to nothing at its edge.
+Eng::Sprite* SoftGlow() {
+    static Eng::Sprite* sprite = [] {
+        constexpr int kSize = 64;
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const float d = std::hypot(x + 0.5f - kSize / 2.0f, y + 0.5f - kSize / 2.0f) / (kSize / 2.0f);
+                const float t = std::clamp(1.0f - d, 0.0f, 1.0f);
+                pixels.push_back(0xFFFFFF00u | static_cast<uint32_t>(std::lround(t * t * 255.0f)));
+            }
+        return Eng::Sprite::MakeImage("battle_glow", kSize, kSize, std::move(pixels), kSize);
+    }();
+    return sprite;
+}
+
+// One stretch of a range of hills, `width` wide from x0, between y = 0 and its wavy top.
+Eng::Sprite* HillChunk(const char* range, float x0, float width, float base, float amplitude, float seed) {
+    std::vector<Eng::Vec2> points{{0.0f, 0.0f}};
+    constexpr int kSteps = 24;
+    for (int i = 0; i <= kSteps; ++i) {
+        const float x = x0 + width * static_cast<float>(i) / kSteps;
+        const float y = base + amplitude * (0.55f * std::sin(x * 0.045f + seed) + 0.3f * std::sin(x * 0.11f + seed * 2.3f) +
+                                            0.15f * std::sin(x * 0.27f + seed * 4.1f));
+        points.push_back({x - x0, std::max(0.5f, y)});
+    }
+    points.push_back({width, 0.0f});
+    char name[64];
+    std::snprintf(name, sizeof name, "%s_%.1f", range, x0);
+    return Polygon(name, points);
+}
+
+} // namespace
+
+void BuildScenery(const BattleSceneData& data) {
+    Eng::GameObject* root = Eng::GameObject::Create("Scenery");
+    Eng::Transform* t = &root->transform();
+    const float left = data.groundMinX - 60.0f, right = data.groundMaxX + 60.0f;
+    const float ground = data.groundTopY;
+    const float top = data.cameraMaxBounds.y + data.cameraSize * 1.5f + 10.0f;
+    const float bottom = ground - data.groundThickness - 5.0f;
+
+    auto* sky = Place(t, "Sky", SkyGradient(), Eng::Color::white(), {(left + right) * 0.5f, (top + bottom) * 0.5f, 5.0f}, kSkyOrder);
+    sky->drawMode = Eng::SpriteDrawMode::Sliced;
+    sky->size = {right - left, top - bottom};
+
+    // The sun, low over the enemy's side, with a soft halo.
+    const Eng::Vec3 sun{data.cameraMinBounds.x + data.cameraSize * 1.1f, ground + data.cameraSize * 1.45f, 4.0f};
+    auto* halo = Place(t, "SunHalo", SoftGlow(), Eng::Color::Hex(0xFFF3C4, 0.6f), sun, kSunOrder);
+    halo->drawMode = Eng::SpriteDrawMode::Sliced;
+    halo->size = {11.0f, 11.0f};
+    Place(t, "Sun", Circle(3.2f), Eng::Color::Hex(0xFFF6D8), sun, kSunOrder + 1);
+
+    // Clouds: clusters of soft discs drifting at different heights.
+    const Eng::Color cloud = Eng::Color::Hex(0xFFFFFF, 0.82f);
+    int n = 0;
+    for (float x = left + 10.0f; x < right; x += 26.0f, ++n) {
+        if (std::fabs(x + static_cast<float>((n * 13) % 9) - sun.x) < 12.0f) continue; // keep the sun clear
+        const float y = ground + data.cameraSize * (1.0f + 0.35f * static_cast<float>((n * 7) % 5) / 4.0f) + 3.0f;
+        Eng::GameObject* c = Eng::GameObject::Create("Cloud", t);
+        c->transform().SetLocalPosition({x + static_cast<float>((n * 13) % 9), y, 3.0f});
+        const float k = 0.8f + 0.1f * static_cast<float>(n % 4);
+        Place(&c->transform(), "Puff", Circle(3.2f * k), cloud, {0, 0, 0}, kCloudOrder);
+        Place(&c->transform(), "Puff", Circle(2.4f * k), cloud, {-2.4f * k, -0.5f * k, 0}, kCloudOrder);
+        Place(&c->transform(), "Puff", Circle(2.6f * k), cloud, {2.5f * k, -0.4f * k, 0}, kCloudOrder);
+        Place(&c->transform(), "Base", RoundedRect({7.5f * k, 1.6f * k}, 0.8f * k), cloud, {0, -1.0f * k, 0}, kCloudOrder);
+    }
+
+    // Two ranges of hills, the far one pale and hazy, the near one greener.
+    constexpr float kChunk = 32.0f;
+    for (float x = left; x < right; x += kChunk) {
+        Place(t, "FarHills", HillChunk("far", x, kChunk, 7.0f, 4.0f, 0.7f), Eng::Color::Hex(0x8FA7A0), {x, ground - 0.2f, 2.0f},
+              kFarHillOrder);
+        Place(t, "NearHills", HillChunk("near", x, kChunk, 3.2f, 2.4f, 2.9f), Eng::Color::Hex(0x6F8A55), {x, ground - 0.2f, 1.0f},
+              kNearHillOrder);
+    }
+
+    // Bushes along the horizon.
+    const Eng::Color bush = Eng::Color::Hex(0x4E6B36), bushDark = Eng::Color::Hex(0x3F5A2C);
+    n = 0;
+    for (float x = left + 3.0f; x < right; x += 7.5f, ++n) {
+        const float dx = static_cast<float>((n * 5) % 7) * 0.6f;
+        const float k = 0.7f + 0.15f * static_cast<float>(n % 3);
+        Place(t, "Bush", Circle(1.6f * k), bushDark, {x + dx - 0.8f * k, ground + 0.45f * k, 0.5f}, kBushOrder);
+        Place(t, "Bush", Circle(2.0f * k), bush, {x + dx, ground + 0.7f * k, 0.5f}, kBushOrder + 1);
+    }
 }
 
 } // namespace Content::BattleLook

@@ -28,6 +28,10 @@ Eng::Sprite* RoundedRect(Eng::Vec2 size, float corner, Eng::Vec2 pivot = {0.5f, 
 Eng::Sprite* Circle(float diameter);
 Eng::Sprite* Polygon(const std::string& name, std::vector<Eng::Vec2> points);
 
+// The backdrop of a battle scene, in the scene being built: a sky with a soft gradient, the sun,
+// clouds, two ranges of hills and bushes along the horizon, all behind the ground and the guns.
+void BuildScenery(const BattleSceneData& data);
+
 // A clip by name ("howitzer", "explosion_heavy", "reload_light", ...); nullptr for an empty or
 // unknown name.
 Eng::AudioClip* Clip(const std::string& name);

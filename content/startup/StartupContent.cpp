@@ -2,6 +2,9 @@
 
 #include "content/Content.h"
 #include "content/audio/AudioContent.h"
+#include "content/debugger/LogConsoleContent.h"
+#include "content/look/UiLook.h"
+#include "content/startup/StartupLook.h"
 #include "content/language/LanguageContent.h"
 
 #include "src/core/app/DontDestroyOnLoadObj.h"
@@ -26,46 +29,8 @@ namespace Content {
 
 namespace {
 
-constexpr int kEmblemSize = 96;
 constexpr float kEmblemScreenSize = 288; // pixels on the reference screen
-
-constexpr uint32_t kGold = 0xD9A53AFFu;
-constexpr uint32_t kOlive = 0x3E4A2AFFu;
-constexpr uint32_t kDarkOlive = 0x232A18FFu;
-const Eng::Color kBackground = Eng::Color::Hex(0x14170F);
-
-// A medal: gold ring, olive field, a gold five-pointed star.
-Eng::Sprite* Emblem() {
-    static Eng::Sprite* sprite = [] {
-        std::vector<uint32_t> pixels(static_cast<size_t>(kEmblemSize * kEmblemSize), 0u);
-        const float c = kEmblemSize / 2.0f;
-        const float outer = c - 1.0f, ring = outer - 6.0f, rim = ring - 2.0f;
-        float star[20];
-        for (int i = 0; i < 10; ++i) {
-            const float r = (i % 2 == 0) ? rim * 0.78f : rim * 0.30f;
-            const float a = -1.5707963f + static_cast<float>(i) * 0.6283185f;
-            star[2 * i] = c + r * std::cos(a);
-            star[2 * i + 1] = c + r * std::sin(a);
-        }
-        for (int y = 0; y < kEmblemSize; ++y) {
-            for (int x = 0; x < kEmblemSize; ++x) {
-                const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
-                const float d = std::hypot(px - c, py - c);
-                uint32_t colour = 0u;
-                if (d <= outer) colour = d > ring ? kGold : (d > rim ? kDarkOlive : kOlive);
-                bool inside = false;
-                for (int i = 0, j = 9; i < 10; j = i++) {
-                    const float xi = star[2 * i], yi = star[2 * i + 1], xj = star[2 * j], yj = star[2 * j + 1];
-                    if (((yi > py) != (yj > py)) && (px < (xj - xi) * (py - yi) / (yj - yi) + xi)) inside = !inside;
-                }
-                if (inside) colour = kGold; // rows run top first: the star points up
-                pixels[static_cast<size_t>(y * kEmblemSize + x)] = colour;
-            }
-        }
-        return Eng::Sprite::MakeImage("splash_emblem", kEmblemSize, kEmblemSize, std::move(pixels));
-    }();
-    return sprite;
-}
+const Eng::Color kBackground = UiLook::kBackground;
 
 Eng::RectTransform* Rect(Eng::GameObject& go) { return go.transformAs<Eng::RectTransform>(); }
 
@@ -94,10 +59,27 @@ void BuildLogoScene(Eng::Scene&) {
     Eng::GameObject* logo = Eng::GameObject::CreateWith<Eng::RectTransform>("SplashImage", &root->transform());
     Rect(*logo)->SetSizeDelta({kEmblemScreenSize, kEmblemScreenSize});
     auto* image = logo->AddComponent<Eng::Image>();
-    image->SetSprite(Emblem());
+    image->SetSprite(StartupEmblem());
     image->SetPreserveAspect(true);
     image->SetRaycastTarget(false);
     image->SetColor(Eng::Color(1, 1, 1, 0)); // faded in by the splash
+    Rect(*logo)->SetAnchoredPosition({0, 70});
+
+    // The title under the emblem, fading in with it.
+    Eng::GameObject* title = Eng::GameObject::CreateWith<Eng::RectTransform>("Title", &root->transform());
+    Rect(*title)->SetAnchors({0, 0.5f}, {1, 0.5f});
+    Rect(*title)->SetSizeDelta({0, 110});
+    Rect(*title)->SetAnchoredPosition({0, -150});
+    auto* text = title->AddComponent<Eng::Text>();
+    text->SetText(kGameTitle);
+    text->SetFontSize(76);
+    text->SetBold(true);
+    text->SetAlignment(Eng::TextAnchor::MiddleCenter);
+    text->SetColor(UiLook::kAccent.WithAlpha(0));
+    text->SetRaycastTarget(false);
+    auto* follow = title->AddComponent<FollowAlpha>();
+    follow->source = image;
+    follow->target = text;
 
     auto* splash = root->AddComponent<ShowSplash>();
     splash->keyLoadScene = "Loading";
@@ -105,8 +87,9 @@ void BuildLogoScene(Eng::Scene&) {
     splash->splashImage = image;
 }
 
-// "Loading": for now only the marker the start-up hook waits for.
+// "Loading": the loading screen and the marker the start-up hook waits for.
 void BuildLoadingScene(Eng::Scene&) {
+    BuildLoadingScreen();
     Eng::GameObject* flag = Eng::GameObject::Create("LoadingDataFlag");
     flag->AddComponent<LoadingDataFlag>();
 }
@@ -116,6 +99,7 @@ void BuildLoadingScene(Eng::Scene&) {
 void BuildLoadingSceneController(Eng::GameObject& root) {
     auto* controller = root.AddComponent<Velk21::Loading::LoadingSceneController>();
     controller->listObjsToLoad = {kSoundManagerTemplate, kGameDataScopesTemplate, kLanguageManagerTemplate};
+    if (LogConsoleEnabled()) controller->listObjsToLoad.push_back(kLogConsoleTemplate);
 }
 
 void BuildGameDataScopes(Eng::GameObject& root) {
@@ -131,6 +115,7 @@ void BuildGameDataScopes(Eng::GameObject& root) {
 
 void RegisterStartupScenes() {
     RegisterAudioContent(); // the first start-up template
+    RegisterLogConsoleContent();
     Eng::SceneManager::RegisterScene("Logo", BuildLogoScene);
     Eng::SceneManager::RegisterScene("Loading", BuildLoadingScene);
     Eng::Assets::RegisterTemplate(Main::kLoadingSceneControllerPath, BuildLoadingSceneController);

@@ -108,8 +108,16 @@ void FrameMesh::EmitShape(const Sprite* sprite, const Quad& q, Color color, bool
     }
     const Rect b = sprite->bounds();
     const bool whole = s0 <= 0 && t0 <= 0 && s1 >= 1 && t1 >= 1;
-    if (sprite->shape == SpriteShape::RoundedRect && whole && b.width > 0 && b.height > 0) {
-        EmitRounded(q, sprite->cornerRadius * std::min(lu / b.width, lv / b.height), color);
+    if (sprite->shape == SpriteShape::RoundedRect && b.width > 0 && b.height > 0) {
+        // A part of a panel (a filling bar) is a shorter panel with the same corners.
+        const float radius = sprite->cornerRadius * std::min(lu / b.width, lv / b.height);
+        if (whole) {
+            EmitRounded(q, radius, color);
+        } else {
+            const Vec2 o = q.p[0], u = q.p[3] - q.p[0], v = q.p[1] - q.p[0];
+            const Quad part{{o + u * s0 + v * t0, o + u * s0 + v * t1, o + u * s1 + v * t1, o + u * s1 + v * t0}};
+            EmitRounded(part, radius, color);
+        }
         return;
     }
     const float extent = std::max(lu, lv);

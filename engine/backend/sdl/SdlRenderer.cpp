@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Eng::Sdl {
 
@@ -14,6 +15,8 @@ Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
     : _renderer(renderer), _textures(renderer), _text(renderer) {
     _vertices.reserve(4096);
+    SDL_RendererInfo info{};
+    _software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlRenderer::~SdlRenderer() = default;
@@ -61,11 +64,61 @@ void SdlRenderer::Draw(const DrawList& list) {
         SDL_Texture* texture = _textures.Get(c);
         if (c.texture != MeshTexture::None && !texture) continue;
         SDL_SetRenderDrawBlendMode(_renderer, c.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-        SDL_RenderGeometry(_renderer, texture, verts.data() + c.first, static_cast<int>(c.count), nullptr, 0);
+        DrawTriangles(texture, c.first, c.count);
         _triangles += c.count / 3;
     }
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::DrawTriangles(SDL_Texture* texture, uint32_t first, uint32_t count) {
+    if (!_software || count % 6 != 0) {
+        SDL_RenderGeometry(_renderer, texture, _vertices.data() + first, static_cast<int>(count), nullptr, 0);
+        return;
+    }
+    // Runs of quads that are not screen-aligned still go out as one call.
+    uint32_t runStart = first;
+    const uint32_t end = first + count;
+    for (uint32_t q = first; q < end; q += 6) {
+        if (!DrawAlignedQuad(texture, _vertices.data() + q)) continue;
+        if (q > runStart) SDL_RenderGeometry(_renderer, texture, _vertices.data() + runStart, static_cast<int>(q - runStart), nullptr, 0);
+        runStart = q + 6;
+    }
+    if (end > runStart) SDL_RenderGeometry(_renderer, texture, _vertices.data() + runStart, static_cast<int>(end - runStart), nullptr, 0);
+}
+
+// A quad of the frame mesh is tl, tr, br, tl, br, bl. True when it was drawn here.
+bool SdlRenderer::DrawAlignedQuad(SDL_Texture* texture, const SDL_Vertex* v) {
+    const SDL_Vertex &tl = v[0], &tr = v[1], &br = v[2], &bl = v[5];
+    if (v[3].position.x != tl.position.x || v[3].position.y != tl.position.y || v[4].position.x != br.position.x ||
+        v[4].position.y != br.position.y)
+        return false;
+    if (tl.position.y != tr.position.y || bl.position.y != br.position.y || tl.position.x != bl.position.x ||
+        tr.position.x != br.position.x || tl.position.x >= tr.position.x || tl.position.y >= bl.position.y)
+        return false;
+    const SDL_Color c = tl.color;
+    for (int i = 1; i < 6; ++i)
+        if (std::memcmp(&v[i].color, &c, sizeof c) != 0) return false;
+    const SDL_FRect dst{tl.position.x, tl.position.y, tr.position.x - tl.position.x, bl.position.y - tl.position.y};
+    if (!texture) {
+        SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(_renderer, &dst);
+        return true;
+    }
+    if (tl.tex_coord.x >= tr.tex_coord.x || tl.tex_coord.y >= bl.tex_coord.y || tl.tex_coord.y != tr.tex_coord.y ||
+        tl.tex_coord.x != bl.tex_coord.x)
+        return false; // mirrored or turned: triangles
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    const SDL_Rect src{static_cast<int>(std::lround(tl.tex_coord.x * w)), static_cast<int>(std::lround(tl.tex_coord.y * h)),
+                       std::max(1, static_cast<int>(std::lround((tr.tex_coord.x - tl.tex_coord.x) * w))),
+                       std::max(1, static_cast<int>(std::lround((bl.tex_coord.y - tl.tex_coord.y) * h)))};
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    SDL_RenderCopyF(_renderer, texture, &src, &dst);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    return true;
 }
 
 } // namespace Eng::Sdl

@@ -28,7 +28,14 @@ public:
     size_t trianglesDrawn() const { return _triangles; }
 
 private:
+    // Draws vertices [first, first + count) of a command: screen-aligned quads through the
+    // renderer's copy and fill paths (SDL's software triangles are slow for large areas), the
+    // rest as triangles.
+    void DrawTriangles(SDL_Texture* texture, uint32_t first, uint32_t count);
+    bool DrawAlignedQuad(SDL_Texture* texture, const SDL_Vertex* v);
+
     SDL_Renderer* _renderer;
+    bool _software = false;
     FrameMesh _mesh;
     SdlTextures _textures;
     SdlText _text;
