@@ -202,3 +202,23 @@ TEST_F(RecyclingListTest, InertiaCarriesTheContentOnAfterTheReleaseAndSlowsDown)
     EXPECT_EQ(scroll->velocity().y, 0.0f) << "it comes to rest";
     EXPECT_EQ(list->VisibleIndices().front(), std::max(0, static_cast<int>(scroll->scrollOffset().y / 50) - 1));
 }
+
+TEST_F(RecyclingListTest, AResizedViewportRefitsTheGridAndReportsNewCellsPerRow) {
+    Build(0, {100, 100}, {10, 10});
+    list->SetCount(100);
+    std::vector<int> reported;
+    list->onCellsPerRowChanged.AddListener([&](int n) { reported.push_back(n); });
+    Frame();
+    EXPECT_TRUE(reported.empty());
+
+    // The view grows to 620 x 520 (a rotation, a new window size): five per row, more rows shown.
+    scroll->gameObject().transformAs<RectTransform>()->SetSizeDelta({620, 520});
+    Frame();
+    EXPECT_EQ(reported, (std::vector<int>{5}));
+    EXPECT_EQ(list->RowCount(), 20);
+    EXPECT_EQ(scroll->content()->sizeDelta(), (Vec2{620, 20 * 110 - 10.0f}));
+    // Rows 0..5 (four full rows and a part, plus one below): items 0..29, placed for five per row.
+    EXPECT_EQ(list->VisibleIndices(), Range(0, 29));
+    EXPECT_EQ(list->CellFor(7)->transformAs<RectTransform>()->anchoredPosition(), (Vec2{220, -110}));
+    EXPECT_EQ(Label(29), "row 29");
+}
