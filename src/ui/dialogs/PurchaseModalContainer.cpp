@@ -32,6 +32,7 @@ void PurchaseModalContainer::Awake() {
     State& s = S();
     s.currentTime = -2 * timeIntervalPush;
     s.container = this;
+    s.openDialogs = 0;  // dialogs of an earlier scene went with it
     if (modalBlockOverlayOverride) {
         Eng::GameObject* shade = Eng::Instantiate(*modalBlockOverlayOverride, TransformContainer());
         s.shade = shade->GetComponent<Eng::CanvasGroup>();

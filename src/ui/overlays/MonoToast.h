@@ -26,11 +26,13 @@ public:
     // The tracked toast, or nullptr.
     static Toast* CurrentToast();
 
+    // One request's toast and the source that cuts its stay short.
+    struct Flow;
+
 protected:
     void Awake() override;
 
 private:
-    struct Flow;
     static Eng::Task<void> CutShort(std::shared_ptr<Flow> flow);
 };
 
