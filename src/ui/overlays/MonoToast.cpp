@@ -65,9 +65,8 @@ Eng::Task<void> MonoToast::ShowToast(std::string keyAddressable, std::string con
         if (old->toast) {
             try {
                 co_await old->toast->OnHide();
-            } catch (const std::exception& e) {
-                // The old toast went away under its hide (its own request released it): go on.
-                Eng::Log::Warning(std::string("[MonoToast] the previous toast's hide ended early: ") + e.what());
+            } catch (const Eng::OperationCanceledException&) {
+                // The old toast was released under its hide (by its own request): go on.
             }
         }
         if (Live(s.current)) Release(s.current->toast);
