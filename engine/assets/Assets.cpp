@@ -79,6 +79,25 @@ Task<GameObject*> Assets::LoadAsync(std::string key) {
     co_return t;
 }
 
+Task<AssetLoadResult<GameObject>> Assets::LoadAssetAsync(std::string key) {
+    co_await Tasks::DelayFrame(Store().loadFrames);
+    AssetLoadResult<GameObject> result;
+    result.asset = GetTemplate(key);
+    if (result.asset) {
+        result.status = AsyncOperationStatus::Succeeded;
+    } else {
+        result.status = AsyncOperationStatus::Failed;
+        result.error = HasTemplate(key) ? "The asset of the key '" + key + "' could not be built"
+                                        : "No asset is registered under the key '" + key + "'";
+    }
+    co_return result;
+}
+
+SceneLoadHandle Assets::LoadSceneAsync(const std::string& key, LoadSceneMode mode, bool /*activateOnLoad*/,
+                                       int /*priority*/) {
+    return SceneManager::LoadSceneAsync(key, mode);
+}
+
 Task<GameObject*> Assets::InstantiateAsync(std::string key, Transform* parent) {
     Ref<Transform> parentRef(parent);
     bool hadParent = parent != nullptr;

@@ -1,10 +1,23 @@
 #pragma once
 #include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
 
 #include <functional>
 #include <string>
 
 namespace Eng {
+
+// How a load by key ended.
+enum class AsyncOperationStatus { None = 0, Succeeded = 1, Failed = 2 };
+
+// The outcome of a load by key: on success the asset, on failure a message naming the key.
+template <class T>
+struct AssetLoadResult {
+    AsyncOperationStatus status = AsyncOperationStatus::None;
+    T* asset = nullptr;
+    std::string error;
+    bool Succeeded() const { return status == AsyncOperationStatus::Succeeded; }
+};
 
 // Templates and resources by key. A template is a GameObject hierarchy kept outside every scene
 // that never wakes; it is built by its registered builder the first time it is asked for and is
@@ -36,11 +49,22 @@ public:
 
     // Loads an asset by key; never completes in the frame of the call. Fails for an unknown key.
     static Task<GameObject*> LoadAsync(std::string key);
+    // The same load answered with a status instead of a failure: Failed, with a message naming
+    // the key, when the key is unknown or its template cannot be built. Never completes in the
+    // frame of the call.
+    static Task<AssetLoadResult<GameObject>> LoadAssetAsync(std::string key);
     // Copies the key's template under `parent` (local placement) in a later frame and tracks the
     // copy for release. Fails, leaving no copy, when the key is unknown or the parent died meanwhile.
     static Task<GameObject*> InstantiateAsync(std::string key, Transform* parent = nullptr);
     // Destroys an instance made by InstantiateAsync; false for anything else.
     static bool ReleaseInstance(GameObject* instance);
+
+    // Loads a scene by key (single or additive). It runs in a later task pass; the handle reports
+    // progress and completes after the new scene has woken; an unknown key faults it with a
+    // message naming the key. The scene is always activated on load; `priority` orders nothing
+    // here (one load runs at a time) and is accepted for the callers that pass it.
+    static SceneLoadHandle LoadSceneAsync(const std::string& key, LoadSceneMode mode = LoadSceneMode::Single,
+                                          bool activateOnLoad = true, int priority = 100);
 
     // Number of frames a load takes (at least 1); tests may raise it.
     static void SetLoadFrames(int frames);
