@@ -146,3 +146,69 @@ TEST_F(ReportViewsTest, TheDotFollowsShowNotify) {
 }
 
 } // namespace
+
+// ---- the mission button's dot --------------------------------------------------------------------
+
+#include "src/game_data/holders/MissionDataHolder.h"
+#include "src/game_data/report_views/NotifyMissionView.h"
+
+#include "engine/di/Container.h"
+
+namespace {
+
+class MissionDotTest : public UiTesting::UiWidgetTest {
+protected:
+    void SetUp() override {
+        UiWidgetTest::SetUp();
+        Eng::DI::ContainerBuilder builder;
+        builder.RegisterInstance(holder);
+        resolver = builder.Build();
+    }
+    // A mission that is complete when `done`, unclaimed.
+    void AddMission(bool done) {
+        MorvaGames::Velk21::SystemMission::MissionDataModel data;
+        data.amountPass = 1;
+        data.amount = done ? 1 : 0;
+        holder.ListMissionBase.push_back(
+            std::make_shared<MorvaGames::Velk21::SystemMission::MissionDailyLogin>(data));
+    }
+    NotifyMissionView* MakeView() {
+        Eng::GameObject* go = Panel("missions button", {500, 500}, {120, 120});
+        go->SetActive(false);
+        go->AddComponent<Eng::Image>();
+        auto* view = go->AddComponent<NotifyMissionView>();
+        view->button = go->AddComponent<Eng::Button>();
+        view->graphicNotify = Panel("dot", {540, 540}, {20, 20}, &go->transform());
+        resolver->Inject(static_cast<Eng::DI::IInjectable&>(*view));
+        go->SetActive(true);
+        return view;
+    }
+
+    MissionDataHolder holder;
+    std::shared_ptr<Eng::DI::Container> resolver;
+};
+
+TEST_F(MissionDotTest, LitOnEnableWhileAMissionCanBeClaimedHiddenByAPressAndDecidedAgainOnTheNextEnable) {
+    AddMission(false);
+    NotifyMissionView* view = MakeView();
+    EXPECT_FALSE(view->graphicNotify->activeSelf());
+
+    holder.ListMissionBase[0]->Data.amount = 1;  // completed during a battle
+    view->gameObject().SetActive(false);
+    view->gameObject().SetActive(true);
+    EXPECT_TRUE(view->graphicNotify->activeSelf());
+
+    Frame();  // started: the button is bound
+    Tap(Eng::Vec2{500, 500});
+    EXPECT_FALSE(view->graphicNotify->activeSelf());
+    view->gameObject().SetActive(false);
+    view->gameObject().SetActive(true);
+    EXPECT_TRUE(view->graphicNotify->activeSelf()) << "still unclaimed";
+
+    holder.ListMissionBase[0]->Data.isClaimed = true;
+    view->gameObject().SetActive(false);
+    view->gameObject().SetActive(true);
+    EXPECT_FALSE(view->graphicNotify->activeSelf());
+}
+
+} // namespace
