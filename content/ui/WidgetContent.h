@@ -1,0 +1,21 @@
+#pragma once
+// Templates of the buy dialog, the not-enough-currency alert, the toasts, a tooltip and the item
+// row of the report lists, and the report pictures behind the catalogue's sprite keys.
+#include "engine/core/GameObject.h"
+
+namespace Content {
+
+inline constexpr const char* kPurchaseModalKey = "prefab_purchase_modal";
+inline constexpr const char* kNotEnoughCurrencyKey = "prefab_not_enough_currency_modal";
+inline constexpr const char* kToastDefaultKey = "prefab_toast_default";
+inline constexpr const char* kToastRedKey = "prefab_toast_red";
+inline constexpr const char* kTooltipKey = "prefab_tooltip_default";
+// The row copied by report lists (an InventoryStatView with picture, name and amount).
+inline constexpr const char* kInventoryStatRowKey = "prefab_inventory_stat_row";
+// The buy dialog's shade, for the scenes' PurchaseModalContainer.
+inline constexpr const char* kPurchaseShadeKey = "prefab_purchase_shade";
+
+// Registers the templates above and, once the catalogues are loaded, the report pictures.
+void RegisterWidgetContent();
+
+} // namespace Content
