@@ -3,6 +3,7 @@
 #include "content/battle/BattleContent.h"
 #include "content/language/LanguageContent.h"
 #include "content/startup/StartupContent.h"
+#include "content/ui/DialogContent.h"
 #include "content/ui/WidgetContent.h"
 
 #include "engine/core/Engine.h"
@@ -27,6 +28,7 @@ void RegisterAll() {
     RegisterStartupContent();
     RegisterLanguageContent();
     RegisterBattleContent();
+    RegisterDialogContent();
     RegisterWidgetContent();
 }
 

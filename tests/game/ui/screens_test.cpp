@@ -102,8 +102,7 @@ TEST_F(ScreensTest, ABackButtonUncoversTheScreenBelowAndDestroysTheTopAfterItsEx
     EXPECT_FLOAT_EQ(a->viewCG->alpha(), 1.0f);
     EXPECT_LT(b->viewCG->alpha(), 1.0f);
     EXPECT_TRUE(b->gameObject().activeSelf());
-    Frame(); // b's exit ends
-    EXPECT_FALSE(b->gameObject().activeSelf());
+    Frame(); // b's exit ends: deactivated and destroyed in this frame
     EXPECT_FALSE(bRef) << "destroyed once its exit has ended";
     EXPECT_FLOAT_EQ(a->viewCG->alpha(), 1.0f);
     ASSERT_EQ(ScreenContainer::Count(), 1);

@@ -1,0 +1,55 @@
+#include "content/ui/UiLook.h"
+
+#include "engine/ui/RectTransform.h"
+
+#include <cmath>
+#include <map>
+
+namespace Content::UiLook {
+
+Eng::Sprite* Panel(Eng::Vec2 size, float corner) {
+    static std::map<std::string, Eng::Sprite*> panels;
+    const std::string name = "ui_panel_" + std::to_string(std::lround(size.x)) + "x" +
+                             std::to_string(std::lround(size.y)) + "_" + std::to_string(std::lround(corner));
+    auto it = panels.find(name);
+    if (it != panels.end()) return it->second;
+    Eng::Sprite* sprite = Eng::Sprite::MakeRoundedRect(name, size, corner, Eng::Color::white());
+    panels.emplace(name, sprite);
+    return sprite;
+}
+
+Eng::GameObject* Element(const std::string& name, Eng::Transform& parent, Eng::Vec2 size, Eng::Vec2 position) {
+    Eng::GameObject* go = Eng::CreateUIObject(name, &parent);
+    auto* rect = go->transformAs<Eng::RectTransform>();
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(position);
+    return go;
+}
+
+Eng::Text* Label(const std::string& name, Eng::Transform& parent, Eng::Vec2 size, Eng::Vec2 position,
+                 const std::string& text, float fontSize, Eng::Color colour, bool bold) {
+    auto* label = Element(name, parent, size, position)->AddComponent<Eng::Text>();
+    label->SetText(text);
+    label->SetFontSize(fontSize);
+    label->SetColor(colour);
+    label->SetBold(bold);
+    label->SetAlignment(Eng::TextAnchor::MiddleCenter);
+    label->SetRaycastTarget(false);
+    // Dialog texts come from callers, some from outside the game: shown as they stand.
+    label->SetRichText(false);
+    return label;
+}
+
+Eng::Button* TextButton(const std::string& name, Eng::Transform& parent, Eng::Vec2 size, Eng::Vec2 position,
+                        const std::string& text, Eng::Color fill, Eng::Color textColour, Eng::Text** label) {
+    Eng::GameObject* go = Element(name, parent, size, position);
+    auto* image = go->AddComponent<Eng::Image>();
+    image->SetSprite(Panel(size, 12));
+    image->SetColor(fill);
+    auto* button = go->AddComponent<Eng::Button>();
+    Eng::Text* text_ = Label(name + "Label", go->transform(), size, {0, 0}, text, kButtonSize, textColour, true);
+    if (label) *label = text_;
+    return button;
+}
+
+} // namespace Content::UiLook
