@@ -96,6 +96,13 @@ struct PointLightDraw {
 enum class CanvasDrawKind { Image = 0, Text = 1 };
 enum class CanvasFillMethod { None = 0, Horizontal = 1, Vertical = 2, Radial360 = 3 };
 
+// A picture inside a text: drawn where `offset` (a byte offset into CanvasDraw::text) falls.
+struct CanvasInlineSprite {
+    size_t offset = 0;
+    int index = -1;     // the N of <sprite=N>
+    Ref<Sprite> sprite; // none when the label has no sprite at that index
+};
+
 // One item of the canvas tree in screen pixels (origin bottom-left), already in draw order.
 struct CanvasDraw {
     CanvasDrawKind kind = CanvasDrawKind::Image;
@@ -109,6 +116,7 @@ struct CanvasDraw {
     bool grayscale = false;
     bool preserveAspect = false;
     std::string text; // Text: UTF-8, markup already resolved
+    std::vector<CanvasInlineSprite> inlineSprites; // Text: its <sprite=N> tags, in order
     float fontSize = 14;
     int alignment = 4; // 0..8: upper-left, upper-centre, ..., lower-right
     bool bold = false;

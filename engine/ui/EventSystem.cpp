@@ -387,8 +387,14 @@ void EventSystem::DrawCanvases(DrawList& list) {
                 d.preserveAspect = img->preserveAspect();
             } else if (auto* txt = dynamic_cast<Text*>(e.graphic)) {
                 d.kind = CanvasDrawKind::Text;
-                d.text = txt->drawnText();
-                if (d.text.empty()) continue;
+                std::vector<Text::InlineSprite> sprites;
+                d.text = txt->richText() ? Text::StripRichText(txt->text(), &sprites) : txt->text();
+                if (d.text.empty() && sprites.empty()) continue;
+                const auto& sheet = txt->spriteAsset();
+                for (const auto& s : sprites) {
+                    const bool known = s.index >= 0 && static_cast<size_t>(s.index) < sheet.size();
+                    d.inlineSprites.push_back({s.offset, s.index, known ? sheet[static_cast<size_t>(s.index)] : Ref<Sprite>()});
+                }
                 // Font size in pixels: the length of one local unit upward, on the screen.
                 const Vec3 p0 = e.rect->TransformPoint({0, 0, 0});
                 const Vec3 p1 = e.rect->TransformPoint({0, 1, 0});

@@ -36,7 +36,33 @@ void Image::SetNativeSize() {
 
 std::string Text::drawnText() const { return _richText ? StripRichText(_text) : _text; }
 
-std::string Text::StripRichText(const std::string& text) {
+std::vector<Text::InlineSprite> Text::inlineSprites() const {
+    std::vector<InlineSprite> out;
+    if (_richText) StripRichText(_text, &out);
+    return out;
+}
+
+namespace {
+
+// The number of a sprite tag's attribute text: "=3", "=\"3\"", " index=3"; -1 when there is none.
+int SpriteTagIndex(std::string_view attributes) {
+    const size_t eq = attributes.find('=');
+    if (eq == std::string_view::npos) return -1;
+    size_t i = eq + 1;
+    while (i < attributes.size() && (attributes[i] == '"' || attributes[i] == ' ')) ++i;
+    int value = 0;
+    size_t digits = 0;
+    while (i < attributes.size() && std::isdigit(static_cast<unsigned char>(attributes[i])) && digits < 6) {
+        value = value * 10 + (attributes[i] - '0');
+        ++i;
+        ++digits;
+    }
+    return digits > 0 ? value : -1;
+}
+
+} // namespace
+
+std::string Text::StripRichText(const std::string& text, std::vector<InlineSprite>* sprites) {
     static const char* const kTags[] = {"b", "i", "u", "s", "color", "size", "sprite", "br"};
     std::string out;
     out.reserve(text.size());
@@ -64,6 +90,8 @@ std::string Text::StripRichText(const std::string& text) {
             continue;
         }
         if (name == "br") out += '\n';
+        if (name == "sprite" && sprites && text[i + 1] != '/')
+            sprites->push_back({out.size(), SpriteTagIndex(std::string_view(text).substr(nameEnd, close - nameEnd))});
         i = close + 1;
     }
     return out;

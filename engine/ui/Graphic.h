@@ -5,10 +5,14 @@
 // alpha, sprite and fill, or text) in draw order.
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
+#include "engine/l10n/Format.h"
 #include "engine/math/Rect.h"
 #include "engine/render/Sprite.h"
 
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace Eng {
 
@@ -96,11 +100,34 @@ enum class TextAnchor {
 
 // A text label (UTF-8). With richText on, the tags <b> <i> <u> <s> <color=..> <size=..> and
 // <sprite..> (and their closing forms) are removed before drawing and <br> becomes a line break;
-// other text in angle brackets stays as it is. Labels that show outside text turn richText off.
+// other text in angle brackets stays as it is. <sprite=N> draws picture N of spriteAsset where
+// the tag stood. Text from outside the game (a server, the player) is set with SetPlainText, so
+// that it is never read as markup.
 class Text : public Graphic {
 public:
+    // One <sprite=N> tag of the drawn text.
+    struct InlineSprite {
+        size_t offset = 0; // byte offset into drawnText()
+        int index = -1;    // N; -1 when the tag names no number
+    };
+
     const std::string& text() const { return _text; }
     void SetText(std::string value) { _text = std::move(value); }
+    // Sets the text formatted from a "{0}" pattern (a bad pattern shows as it is, see Format).
+    template <class... Args>
+    void SetTextFormat(std::string_view pattern, Args&&... args) {
+        SetText(Format(pattern, std::forward<Args>(args)...));
+    }
+    // Sets the text and turns richText off: the text is drawn exactly as given.
+    void SetPlainText(std::string value) {
+        _richText = false;
+        _text = std::move(value);
+    }
+    // The pictures of <sprite=N> tags, by N.
+    const std::vector<Ref<Sprite>>& spriteAsset() const { return _spriteAsset; }
+    void SetSpriteAsset(std::vector<Ref<Sprite>> sprites) { _spriteAsset = std::move(sprites); }
+    // The sprite tags of the drawn text (none with richText off).
+    std::vector<InlineSprite> inlineSprites() const;
     // Canvas units (pixels at scale factor 1).
     float fontSize() const { return _fontSize; }
     void SetFontSize(float size) { _fontSize = size > 0 ? size : 1.0f; }
@@ -116,10 +143,12 @@ public:
 
     // The text as drawn (markup removed when richText is on).
     std::string drawnText() const;
-    static std::string StripRichText(const std::string& text);
+    // The text without its markup; the sprite tags met are added to `sprites` when given.
+    static std::string StripRichText(const std::string& text, std::vector<InlineSprite>* sprites = nullptr);
 
 private:
     std::string _text;
+    std::vector<Ref<Sprite>> _spriteAsset;
     float _fontSize = 14.0f;
     TextAnchor _alignment = TextAnchor::UpperLeft;
     bool _richText = true;
