@@ -6,9 +6,10 @@
 #include "src/game_data/report_views/InventoryStatView.h"
 #include "src/game_data/report_views/ItemSprites.h"
 #include "src/game_data/report_views/NotEnoughCurrencyModal.h"
-#include "src/ui/dialogs/PurchaseModal.h"
-#include "src/ui/overlays/Toast.h"
-#include "src/ui/overlays/Tooltip.h"
+#include "src/ui/dialogs/PurchaseModalContainer.h"
+#include "src/ui/overlays/ApplicationMonitor.h"
+#include "src/ui/overlays/MonoToast.h"
+#include "src/ui/overlays/TooltipContainer.h"
 
 #include "engine/assets/Assets.h"
 
@@ -184,6 +185,50 @@ void RegisterWidgetContent() {
     Eng::Assets::RegisterTemplateWith<Eng::RectTransform>(kInventoryStatRowKey, BuildInventoryStatRow);
     Eng::Assets::RegisterTemplateWith<Eng::RectTransform>(kPurchaseShadeKey, BuildPurchaseShade);
     RegisterReportSprites();
+}
+
+namespace {
+Eng::GameObject* FullArea(const std::string& name, Eng::Transform& canvas) {
+    Eng::GameObject* go = Eng::CreateUIObject(name, &canvas);
+    Eng::RectTransform* rect = Rect(*go);
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetSizeDelta({0, 0});
+    rect->SetAnchoredPosition({0, 0});
+    return go;
+}
+} // namespace
+
+void AddWidgetContainers(Eng::Transform& canvas) {
+    Eng::GameObject* purchase = FullArea("PurchaseModalContainer", canvas);
+    purchase->SetActive(false);
+    purchase->AddComponent<PurchaseModalContainer>()->modalBlockOverlayOverride = Eng::Assets::GetTemplate(kPurchaseShadeKey);
+    for (auto* child : canvas.children()) {
+        if (child->gameObject().name() == "AlertContainer") {
+            purchase->transform().SetSiblingIndex(child->GetSiblingIndex());
+            break;
+        }
+    }
+    purchase->SetActive(true);
+
+    // Toasts along the top of the screen, clear of the notch.
+    Eng::GameObject* toasts = Eng::CreateUIObject("MonoToast", &canvas);
+    Eng::RectTransform* strip = Rect(*toasts);
+    strip->SetAnchors({0.5f, 1}, {0.5f, 1});
+    strip->SetSizeDelta({760, 104});
+    strip->SetAnchoredPosition({0, -96});
+    toasts->AddComponent<MonoToast>();
+
+    FullArea("TooltipContainer", canvas)->AddComponent<TooltipContainer>();
+
+    Eng::GameObject* busy = FullArea("ApplicationMonitor", canvas);
+    busy->SetActive(false);
+    auto* monitor = busy->AddComponent<ApplicationMonitor>();
+    Eng::GameObject* panel = FullArea("BusyOverlay", busy->transform());
+    monitor->loadingOverlay = panel->AddComponent<Eng::CanvasGroup>();
+    panel->AddComponent<Eng::Image>()->SetColor(kShade);
+    monitor->txtContentLoading = Label(*Child(panel->transform(), "Text", {0, 0}, {960, 80}), kBodySize, kText);
+    monitor->txtContentLoading->SetRichText(false);
+    busy->SetActive(true);
 }
 
 } // namespace Content

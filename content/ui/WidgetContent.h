@@ -18,4 +18,9 @@ inline constexpr const char* kPurchaseShadeKey = "prefab_purchase_shade";
 // Registers the templates above and, once the catalogues are loaded, the report pictures.
 void RegisterWidgetContent();
 
+// Adds to `canvas` the buy-dialog container (with its shade; placed just below an
+// "AlertContainer" child when there is one, so that alerts open above the dialog), then on top
+// a toast strip, a tooltip container and the busy overlay.
+void AddWidgetContainers(Eng::Transform& canvas);
+
 } // namespace Content

@@ -3,7 +3,6 @@
 #include "src/core/language/LocaleTables.h"
 #include "src/core/language/LocalizeStrEvent.h"
 
-#include <map>
 
 namespace Content::WidgetLook {
 
@@ -31,16 +30,6 @@ constexpr Eng::Vec3 kOne{1, 1, 1};
 constexpr Eng::Vec3 kZero{0, 0, 0};
 } // namespace
 
-std::shared_ptr<AnimationTransition> PopIn() {
-    static auto t = Make(0.2f, 0, {0.8f, 0.8f, 1}, Place::CENTER, kZero, 1, kOne, Place::CENTER, kZero, Eng::Ease::OutBack);
-    return t;
-}
-
-std::shared_ptr<AnimationTransition> PopOut() {
-    static auto t = Make(0.15f, 1, kOne, Place::CENTER, kZero, 0, {0.8f, 0.8f, 1}, Place::CENTER, kZero, Eng::Ease::InQuad);
-    return t;
-}
-
 // Toasts drop 24 units into place as they fade in, and rise as they fade out.
 std::shared_ptr<AnimationTransition> ToastIn() {
     static auto t = Make(0.2f, 0, kOne, Place::CENTER, {0, 24, 0}, 1, kOne, Place::CENTER, kZero, Eng::Ease::OutQuad);
@@ -50,17 +39,6 @@ std::shared_ptr<AnimationTransition> ToastIn() {
 std::shared_ptr<AnimationTransition> ToastOut() {
     static auto t = Make(0.2f, 1, kOne, Place::CENTER, kZero, 0, kOne, Place::CENTER, {0, 24, 0}, Eng::Ease::InQuad);
     return t;
-}
-
-Eng::Sprite* Rounded(Eng::Vec2 size, float corner) {
-    static std::map<std::string, Eng::Sprite*> cache;
-    const std::string key = std::to_string(size.x) + "x" + std::to_string(size.y) + "r" + std::to_string(corner);
-    auto it = cache.find(key);
-    if (it != cache.end()) return it->second;
-    // Pixels to world units at the sprites' 100 pixels per unit.
-    Eng::Sprite* s = Eng::Sprite::MakeRoundedRect("ui_rounded", size * 0.01f, corner * 0.01f);
-    cache[key] = s;
-    return s;
 }
 
 Eng::GameObject* Child(Eng::Transform& parent, const std::string& name, Eng::Vec2 at, Eng::Vec2 size) {
@@ -74,7 +52,7 @@ Eng::GameObject* Child(Eng::Transform& parent, const std::string& name, Eng::Vec
 Eng::Image* PanelImage(Eng::GameObject& go, Eng::Color color, float corner) {
     auto* image = go.AddComponent<Eng::Image>();
     const Eng::Rect r = go.transformAs<Eng::RectTransform>()->rect();
-    image->SetSprite(Rounded({r.width, r.height}, corner));
+    image->SetSprite(UiLook::Panel({r.width, r.height}, corner));
     image->SetColor(color);
     return image;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The look of the dialogs, toasts, tooltips and item rows: one UI palette, sizes on an 8-unit
 // grid, shapes generated in code, and the small builders the templates share.
+#include "content/ui/UiLook.h"
+#include "content/ui/UiTransitions.h"
 #include "src/ui/views/AnimationTransition.h"
 
 #include "engine/math/Color.h"
@@ -12,26 +14,25 @@
 
 namespace Content::WidgetLook {
 
-inline constexpr Eng::Color kPanel = Eng::Color::Hex(0x1F2A33);      // dialog body
-inline constexpr Eng::Color kPanelEdge = Eng::Color::Hex(0x3A4A57);  // frames, counter well
-inline constexpr Eng::Color kAccent = Eng::Color::Hex(0xE0A43A);     // confirm, highlights
-inline constexpr Eng::Color kDanger = Eng::Color::Hex(0xB8372E);     // the red toast, warnings
-inline constexpr Eng::Color kText = Eng::Color::Hex(0xF2EEE4);
-inline constexpr Eng::Color kTextDim = Eng::Color::Hex(0xA9B3BA);
-inline constexpr Eng::Color kShade{0, 0, 0, 0.6f};
+// The menus' palette and type sizes (UiLook), and a dimmer text for secondary lines.
+using UiLook::kAccent;
+using UiLook::kDanger;
+using UiLook::kPanel;
+using UiLook::kPanelEdge;
+using UiLook::kShade;
+using UiLook::kText;
+inline constexpr Eng::Color kTextDim{kText.r, kText.g, kText.b, 0.75f};
 
-inline constexpr float kTitleSize = 40;
-inline constexpr float kBodySize = 32;
+inline constexpr float kTitleSize = UiLook::kTitleSize;
+inline constexpr float kBodySize = UiLook::kBodySize;
 inline constexpr float kSmallSize = 24;
 
-// Show and hide transitions (every field set; shared for the run).
-std::shared_ptr<MorvaGames::Core::UINavigator::AnimationTransition> PopIn();
-std::shared_ptr<MorvaGames::Core::UINavigator::AnimationTransition> PopOut();
+// The dialogs' show and hide transitions (UiTransitions), and the toasts' (every field set;
+// shared for the run).
+using UiTransitions::PopIn;
+using UiTransitions::PopOut;
 std::shared_ptr<MorvaGames::Core::UINavigator::AnimationTransition> ToastIn();
 std::shared_ptr<MorvaGames::Core::UINavigator::AnimationTransition> ToastOut();
-
-// A white rounded panel sprite (tinted by the image colour).
-Eng::Sprite* Rounded(Eng::Vec2 size, float corner);
 
 // A child UI object of `size` at `at` (anchored at the parent's centre).
 Eng::GameObject* Child(Eng::Transform& parent, const std::string& name, Eng::Vec2 at, Eng::Vec2 size);

@@ -108,3 +108,33 @@ TEST_F(WidgetContentTest, TheBuyDialogOpensOverItsShadeAndConfirmsTheCountedPack
 }
 
 } // namespace
+
+#include "content/ui/DialogContent.h"
+#include "src/ui/overlays/ApplicationMonitor.h"
+#include "src/ui/overlays/MonoToast.h"
+
+namespace {
+
+TEST_F(WidgetContentTest, ASceneCanvasGetsTheContainersWithTheBuyDialogBelowTheAlerts) {
+    Content::RegisterDialogContent();
+    Content::AddViewContainers(*canvas);
+    Content::AddWidgetContainers(*canvas);
+    std::vector<std::string> order;
+    for (auto* child : canvas->children()) order.push_back(child->gameObject().name());
+    EXPECT_EQ(order, (std::vector<std::string>{"ScreenContainer", "ModalContainer", "PurchaseModalContainer",
+                                               "AlertContainer", "MonoToast", "TooltipContainer",
+                                               "ApplicationMonitor"}));
+    EXPECT_EQ(&MonoToast::Container()->gameObject(), &canvas->GetChild(4)->gameObject());
+    ASSERT_NE(PurchaseModalContainer::modalBlockOverlay(), nullptr);
+    EXPECT_FALSE(PurchaseModalContainer::modalBlockOverlay()->gameObject().activeSelf());
+
+    MonoToast::ShowToast(Content::kToastRedKey, "You don't have enough items", 2).Forget();
+    Frames(20);
+    ASSERT_NE(MonoToast::CurrentToast(), nullptr);
+    EXPECT_FLOAT_EQ(MonoToast::CurrentToast()->viewCG->alpha(), 1.0f);
+    ApplicationMonitor::Processing(true, "Saving").Forget();
+    Frames(20);
+    EXPECT_TRUE(canvas->GetChild(6)->GetChild(0)->gameObject().activeSelf());
+}
+
+} // namespace
