@@ -1,4 +1,5 @@
 #pragma once
+#include "src/ui/overlays/TooltipPosition.h"
 #include "src/ui/views/EView.h"
 
 #include "engine/ui/Graphic.h"
@@ -6,18 +7,6 @@
 #include <string>
 
 namespace MorvaGames::Core::UINavigator {
-
-// Where a tooltip sits beside the rectangle it explains.
-enum class TooltipPosition : int32_t {
-    TOP = 0,
-    BOTTOM = 1,
-    LEFT = 2,
-    RIGHT = 3,
-    TOPLEFT = 4,
-    TOPRIGHT = 5,
-    BOTTOMLEFT = 6,
-    BOTTOMRIGHT = 7,
-};
 
 // A small text view placed beside a rectangle; one is open at a time (TooltipContainer).
 class Tooltip : public EView {
