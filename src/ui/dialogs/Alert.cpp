@@ -31,6 +31,11 @@ void Alert::Awake() {
     Bind(neutralBtn, *this, &Alert::NeutralClick);
 }
 
+void Alert::OnDestroy() {
+    EView::OnDestroy();
+    _callbackStatus.TrySetCanceled();
+}
+
 void Alert::PositiveClick() { _callbackStatus.TrySetResult(CallbackStatus::Positive); }
 void Alert::NegativeClick() { _callbackStatus.TrySetResult(CallbackStatus::Negative); }
 void Alert::NeutralClick() { _callbackStatus.TrySetResult(CallbackStatus::Neutral); }

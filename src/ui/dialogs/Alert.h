@@ -41,6 +41,9 @@ public:
 protected:
     // Runs the view's wake step, then binds each button that is set to its answer.
     void Awake() override;
+    // An alert destroyed before it was answered (with its scene) ends its flow as cancelled: no
+    // callback runs, and the waiting routine does not outlive the run.
+    void OnDestroy() override;
 
     // The pending answer; made anew by each Init.
     Eng::CompletionSource<CallbackStatus> _callbackStatus;

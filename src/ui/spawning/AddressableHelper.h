@@ -1,5 +1,4 @@
 #pragma once
-#include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/tasks/Task.h"
 
@@ -8,6 +7,13 @@
 #include <type_traits>
 
 namespace MorvaGames::Core::UINavigator {
+
+namespace detail {
+// The template cache of the run, by key.
+std::map<std::string, Eng::Ref<Eng::GameObject>>& TemplateCache();
+// Loads the template of `key` and caches it; nothing when the load fails.
+Eng::Task<Eng::GameObject*> LoadTemplateAndCache(std::string key);
+} // namespace detail
 
 // A process-wide cache of assets loaded by key, one per asset type (only object templates are
 // loaded through it). Entries are never removed; a failed load caches nothing and logs nothing,
@@ -25,26 +31,14 @@ public:
     // stays cached and each caller gets its own load's result.
     static Eng::Task<T*> GetAsync(std::string key) {
         if (T* cached = Cached(key)) return Eng::Task<T*>::FromResult(cached);
-        return LoadAndCache(std::move(key));
+        return detail::LoadTemplateAndCache(std::move(key));
     }
 
     // The cached asset of `key`, or nullptr.
     static T* Cached(const std::string& key) {
-        auto it = cachedList().find(key);
-        return it == cachedList().end() ? nullptr : it->second.get();
-    }
-
-private:
-    static std::map<std::string, Eng::Ref<T>>& cachedList() {
-        static std::map<std::string, Eng::Ref<T>> list;
-        return list;
-    }
-
-    static Eng::Task<T*> LoadAndCache(std::string key) {
-        Eng::AssetLoadResult<T> result = co_await Eng::Assets::LoadAssetAsync(key);
-        if (!result.Succeeded()) co_return nullptr;
-        cachedList()[key] = Eng::Ref<T>(result.asset);
-        co_return result.asset;
+        auto& cache = detail::TemplateCache();
+        auto it = cache.find(key);
+        return it == cache.end() ? nullptr : it->second.get();
     }
 };
 

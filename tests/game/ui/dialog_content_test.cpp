@@ -2,7 +2,6 @@
 // answered by a real tap, and the transition assets the menus use.
 #include "UiFixture.h"
 
-#include "content/Content.h"
 #include "content/ui/DialogContent.h"
 #include "content/ui/UiTransitions.h"
 
@@ -23,7 +22,7 @@ namespace {
 class DialogContentTest : public UiTest {
 protected:
     DialogContentTest() {
-        Content::RegisterAll();
+        Content::RegisterDialogContent();
         Content::AddViewContainers(canvas->transform());
     }
     void Tap(Eng::Vec2 p) {

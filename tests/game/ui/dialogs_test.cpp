@@ -315,6 +315,10 @@ TEST_F(DialogsTest, FailedModalFlowsFailTheShowStackNothingAndPutTheOverlayAway)
         EXPECT_EQ(ModalChildren(), 1);
         EXPECT_FALSE(ModalOverlay()->gameObject().activeSelf());
     }
+    // A caller that starts the show without waiting still sees the error in the log.
+    ModalContainer::Show("dialogs_test_plain").Forget();
+    Frame();
+    EXPECT_EQ(log.CountContaining("'dialogs_test_plain' has no Modal"), 1);
 }
 
 TEST_F(DialogsTest, AnAlertOfAnUnknownKeyRunsNoCallbackAndPutsTheOverlayAway) {
@@ -390,6 +394,17 @@ TEST_F(DialogsTest, ADialogAskedForJustBeforeASceneChangeFailsAndLeavesNoCopy) {
     EXPECT_TRUE(ModalContainer::stackModal.empty());
     EXPECT_EQ(Eng::GameObject::Find("dialogs_test_modal"), nullptr);
     EXPECT_EQ(Eng::GameObject::Find("dialogs_test_alert"), nullptr);
+}
+
+TEST_F(DialogsTest, AnAlertDestroyedWhileOpenEndsItsFlowAndPutsTheOverlayAway) {
+    OpenAlert("dialogs_test_alert", "OK", "", "");
+    Frames(4);
+    Eng::Destroy(&OpenedAlert()->gameObject());
+    Frames(4);
+    EXPECT_TRUE(answers.empty());
+    EXPECT_FALSE(AlertOverlay()->gameObject().activeSelf());
+    EXPECT_EQ(AlertChildren(), 1);
+    EXPECT_EQ(log.Count(Eng::LogType::Error), 0);
 }
 
 } // namespace

@@ -33,6 +33,12 @@ public:
         co_await wait;
         co_await EView::Initialize();
     }
+
+protected:
+    void OnDestroy() override {
+        EView::OnDestroy();
+        ready.TrySetCanceled();
+    }
 };
 
 class ViewsTest : public UiTest {
