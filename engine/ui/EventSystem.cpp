@@ -4,6 +4,7 @@
 #include "engine/log/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutUtility.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Selectable.h"
@@ -117,6 +118,7 @@ void EventSystem::UpdateLayout() {
         if (c->IsAlive() && c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
     });
     for (Canvas* c : roots) c->UpdateRootRect(); // also brings its tree up to date
+    LayoutUtility::RebuildAll();
 }
 
 // ---- canvas batches ---------------------------------------------------------------------------

@@ -34,6 +34,40 @@ void Image::SetNativeSize() {
 
 // ---- Text -------------------------------------------------------------------------------------
 
+namespace {
+Text::Measurer& InstalledMeasurer() {
+    static Text::Measurer measurer;
+    return measurer;
+}
+
+// Without a font: about half an em per character and 1.2 em per line.
+Vec2 EstimateText(const std::string& text, float fontSize) {
+    float widest = 0;
+    int lines = 1;
+    int chars = 0;
+    for (unsigned char c : text) {
+        if (c == '\n') {
+            widest = std::max(widest, static_cast<float>(chars));
+            chars = 0;
+            ++lines;
+        } else if ((c & 0xC0) != 0x80) {
+            ++chars;
+        }
+    }
+    widest = std::max(widest, static_cast<float>(chars));
+    return {widest * fontSize * 0.55f, static_cast<float>(lines) * fontSize * 1.2f};
+}
+} // namespace
+
+void Text::SetMeasurer(Measurer measurer) { InstalledMeasurer() = std::move(measurer); }
+
+Vec2 Text::preferredSize() const {
+    const std::string drawn = drawnText();
+    if (drawn.empty()) return {};
+    if (const Measurer& m = InstalledMeasurer()) return m(drawn, _fontSize, _bold);
+    return EstimateText(drawn, _fontSize);
+}
+
 std::string Text::drawnText() const { return _richText ? StripRichText(_text) : _text; }
 
 std::vector<Text::InlineSprite> Text::inlineSprites() const {

@@ -9,6 +9,7 @@
 #include "engine/math/Rect.h"
 #include "engine/render/Sprite.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -143,6 +144,13 @@ public:
 
     // The text as drawn (markup removed when richText is on).
     std::string drawnText() const;
+
+    // The size the drawn text needs (canvas units), one line per paragraph: from the installed
+    // measurer, else estimated from the font size.
+    Vec2 preferredSize() const;
+    // Measures `text` at `fontSize`; the desktop backend installs one from its font.
+    using Measurer = std::function<Vec2(const std::string& text, float fontSize, bool bold)>;
+    static void SetMeasurer(Measurer measurer);
     // The text without its markup; the sprite tags met are added to `sprites` when given.
     static std::string StripRichText(const std::string& text, std::vector<InlineSprite>* sprites = nullptr);
 

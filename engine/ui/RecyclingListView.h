@@ -14,6 +14,7 @@
 #include "engine/math/Vec.h"
 #include "engine/render/Registry.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/RectOffset.h"
 
 #include <map>
 #include <vector>
@@ -23,11 +24,6 @@ namespace Eng {
 class GameObject;
 class RectTransform;
 class ScrollRect;
-
-// Inner margins of a layout, in canvas units.
-struct RectOffset {
-    float left = 0, right = 0, top = 0, bottom = 0;
-};
 
 class RecyclingListView : public Behaviour {
 public:

@@ -136,10 +136,18 @@ TEST_F(ButtonHandleTest, ImageIgnoresHitsForTheCooldownAlsoWhenTheReleaseEndsEls
     Frame(0.05f); // 0.4 s of update-phase time
     EXPECT_TRUE(a.image->raycastTarget());
 
-    // A control destroyed during its cooldown is left alone.
+    // Controls destroyed during their cooldowns are left alone: one in its image cooldown, one
+    // blocked for a frame by the shared rule.
+    HandledButton& b = Make("B", {400, 200});
     TapAt(a, 10.0f);
     EXPECT_FALSE(a.image->raycastTarget());
+    Time::SetTime(10.1f);
+    Input::QueuePointerDown(0, b.at);
+    Input::QueuePointerUp(0, b.at);
+    Frame(0.0f);
+    EXPECT_FALSE(b.button->interactable());
     Destroy(a.go);
+    Destroy(b.go);
     Frames(10, 0.1f);
     EXPECT_EQ(log.Count(LogType::Error), 0);
 }

@@ -145,10 +145,10 @@ TEST_F(ScreenFitTest, FittersApplyOnlyWhenTheSafeAreaChanges) {
 }
 
 TEST_F(ScreenFitTest, FittersWithoutARectTransformRemoveThemselves) {
-    GameObject* a = GameObject::Create("plain a");
+    Ref<GameObject> a(GameObject::Create("plain a"));
     a->AddComponent<SafePaddingFitter>();
     Frame();
-    EXPECT_FALSE(IsAlive(a)) << "SafePadding destroys its object";
+    EXPECT_FALSE(a) << "SafePadding destroys its object";
     EXPECT_EQ(log.CountContaining("Cannot apply safe area - no RectTransform found on plain a"), 1);
 
     GameObject* b = GameObject::Create("plain b");
