@@ -14,6 +14,11 @@ void PurchaseModal::Awake() {
     if (buyCountPack) buyCountPack->SetValue(1);
 }
 
+void PurchaseModal::OnDestroy() {
+    EView::OnDestroy();
+    _callbackStatus.TrySetCanceled();
+}
+
 void PurchaseModal::OnChangeBuyCount(int32_t count) {
     if (txtAmountItem) txtAmountItem->SetText(Eng::Format("x{0}", static_cast<int64_t>(count) * _pack));
     SetupTextCost(count);

@@ -55,6 +55,8 @@ public:
 
 protected:
     void Awake() override;
+    // A dialog destroyed before its answer (with its scene) ends its flow as cancelled.
+    void OnDestroy() override;
 
 private:
     Eng::CompletionSource<CallbackStatus> _callbackStatus;

@@ -86,7 +86,7 @@ Eng::Task<void> PurchaseModalContainer::ShowSequence(std::string keyModal, std::
         co_await modal->Init(id, title, description, itemIcon, pack, cost, unitIcon, nameUnit, buttonConfirm,
                              std::move(callback), maxPack);
     } catch (const Eng::OperationCanceledException&) {
-        cancelled = true;  // the dialog died with its scene before it was shown
+        cancelled = true;  // the dialog died (with its scene) before it was answered
     } catch (...) {
         failure = std::current_exception();
     }

@@ -217,3 +217,21 @@ TEST_F(PurchaseModalTest, AFlowThatFailsFadesTheShadeOutReleasesItsCopyAndLogsTh
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PurchaseModalTest, ADialogDestroyedBeforeItsAnswerEndsItsFlowQuietly) {
+    Open(5, 40, 100);
+    UntilShown();
+    ASSERT_NE(Dialog(), nullptr);
+    Eng::Destroy(&Dialog()->gameObject());
+    Frames(12);
+    EXPECT_TRUE(answers.empty());
+    EXPECT_EQ(log.Count(Eng::LogType::Error), 0);
+    EXPECT_FALSE(Shade()->gameObject().activeSelf());
+    Open(5, 40, 100);
+    UntilShown();
+    EXPECT_NE(Dialog(), nullptr) << "the push clock was reset";
+}
+
+} // namespace
