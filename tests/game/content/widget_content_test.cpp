@@ -31,7 +31,10 @@ protected:
         Eng::LocalizationSettings::SelectLocaleAt(Eng::LocalizationSettings::IndexOfLocale("en"));
         Content::RegisterWidgetContent();
     }
-    void TearDown() override { Eng::LocalizationSettings::Reset(); }
+    void TearDown() override {
+        Frames(300);  // toasts and fades run out
+        Eng::LocalizationSettings::Reset();
+    }
 
     static bool Visible(const std::shared_ptr<AnimationTransition>& t) {
         return t && t->scaleAfter.x > 0 && t->scaleAfter.y > 0 && t->alphaAfter > 0;

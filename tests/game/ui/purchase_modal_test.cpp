@@ -42,6 +42,13 @@ protected:
         container = go;
     }
 
+    // Open dialogs are closed and their flows end, so that no routine is left waiting.
+    void TearDown() override {
+        Frames(20);
+        for (PurchaseModal* m : Dialogs()) m->Close();
+        Frames(30);
+    }
+
     void BuildDialog(Eng::GameObject& root) {
         root.transformAs<Eng::RectTransform>()->SetSizeDelta({600, 400});
         root.AddComponent<Eng::CanvasGroup>();

@@ -33,6 +33,8 @@ protected:
         go->AddComponent<MonoToast>();
         toasts = go;
     }
+    // Toasts still showing run out, so that no routine is left waiting.
+    void TearDown() override { Step(80); }
     void Step(int n = 1) { Frames(n, kDt); }
 
     // The toasts under the container, by text.

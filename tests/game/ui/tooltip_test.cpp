@@ -32,6 +32,14 @@ protected:
         Panel("tooltips", {960, 540}, {1920, 1080})->AddComponent<TooltipContainer>();
         anchor = Panel("info button", {400, 300}, {300, 100})->transformAs<Eng::RectTransform>();
     }
+    // An open tooltip is closed and its request ends, so that no routine is left waiting.
+    void TearDown() override {
+        for (int i = 0; i < 3 && TooltipContainer::CurrentTooltip(); ++i) {
+            TooltipContainer::CloseTooltipAsync().Forget();
+            Step(12);
+        }
+        Step(2);
+    }
     void Step(int n = 1) { Frames(n, kDt); }
     void PressAnywhere(Eng::Vec2 at = {1800, 1000}) { Tap(at); }
 
