@@ -1,7 +1,7 @@
 // The buy-packs dialog: its counter's bounds and texts, the confirm and close answers, the push
 // clock, and the clean-up of a flow that fails.
 #include "src/ui/dialogs/PurchaseModalContainer.h"
-#include "tests/game/ui/UiWidgetFixture.h"
+#include "tests/support/UiWidgetFixture.h"
 
 #include "engine/assets/Assets.h"
 

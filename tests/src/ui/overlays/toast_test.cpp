@@ -2,8 +2,8 @@
 // in whole milliseconds of game time, and toasts that do not interact.
 #include "src/ui/overlays/MonoToast.h"
 #include "src/ui/overlays/OverloadToastContainer.h"
-#include "tests/game/ui/UiViewTemplates.h"
-#include "tests/game/ui/UiWidgetFixture.h"
+#include "tests/support/UiViewTemplates.h"
+#include "tests/support/UiWidgetFixture.h"
 
 #include "engine/assets/Assets.h"
 

@@ -1,6 +1,6 @@
 // The pack counter: bounds, the notification on every press, the reset when hidden.
 #include "src/ui/widgets/NumberStepper.h"
-#include "tests/game/ui/UiWidgetFixture.h"
+#include "tests/support/UiWidgetFixture.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 #include "src/ui/dialogs/ModalContainer.h"
 #include "src/ui/overlays/MonoToast.h"
 #include "src/ui/screens/ScreenContainer.h"
-#include "tests/game/ui/UiWidgetFixture.h"
+#include "tests/support/UiWidgetFixture.h"
 
 #include "engine/assets/Assets.h"
 #include "engine/l10n/Localization.h"

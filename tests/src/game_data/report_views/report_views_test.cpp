@@ -4,7 +4,7 @@
 #include "src/game_data/report_views/InventoryStatView.h"
 #include "src/game_data/report_views/ItemSprites.h"
 #include "src/game_data/report_views/NotifyFeatureView.h"
-#include "tests/game/ui/UiWidgetFixture.h"
+#include "tests/support/UiWidgetFixture.h"
 
 #include "engine/assets/Assets.h"
 #include "engine/l10n/Localization.h"

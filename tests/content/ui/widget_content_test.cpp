@@ -9,7 +9,7 @@
 #include "src/ui/dialogs/PurchaseModalContainer.h"
 #include "src/ui/overlays/Toast.h"
 #include "src/ui/overlays/Tooltip.h"
-#include "tests/game/ui/UiWidgetFixture.h"
+#include "tests/support/UiWidgetFixture.h"
 
 #include "engine/assets/Assets.h"
 #include "engine/l10n/Localization.h"

@@ -2,8 +2,8 @@
 // next press anywhere; and the busy overlay.
 #include "src/ui/overlays/ApplicationMonitor.h"
 #include "src/ui/overlays/TooltipContainer.h"
-#include "tests/game/ui/UiViewTemplates.h"
-#include "tests/game/ui/UiWidgetFixture.h"
+#include "tests/support/UiViewTemplates.h"
+#include "tests/support/UiWidgetFixture.h"
 
 #include "engine/assets/Assets.h"
 

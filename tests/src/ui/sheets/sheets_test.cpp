@@ -2,8 +2,8 @@
 #include "src/ui/sheets/DynamicSheetContainer.h"
 #include "src/ui/sheets/TabContainer.h"
 #include "src/ui/sheets/ToggleGroupPublish.h"
-#include "tests/game/ui/UiViewTemplates.h"
-#include "tests/game/ui/UiWidgetFixture.h"
+#include "tests/support/UiViewTemplates.h"
+#include "tests/support/UiWidgetFixture.h"
 
 #include <string>
 #include <vector>
