@@ -114,6 +114,7 @@ Eng::Vec2 DynamicSheetContainer::SheetPlace(ScreenPosition position, Eng::Vec2 c
 }
 
 Eng::Task<void> DynamicSheetContainer::TransitionSheetAsync(SheetContainerType* sheet, bool isOn) {
+    if (!sheet) co_return;
     // The sheet's record may move if the list changes while this runs: keep what is needed.
     const ScreenPosition position = sheetPosition == ScreenPosition::NONE ? sheet->position : sheetPosition;
     Eng::Ref<Eng::CanvasGroup> group = sheet->canvasGroup;
