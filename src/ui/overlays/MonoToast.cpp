@@ -3,7 +3,6 @@
 #include "src/ui/overlays/detail/ToastTiming.h"
 
 #include "engine/assets/Assets.h"
-#include "engine/log/Log.h"
 #include "engine/tasks/Scheduler.h"
 
 #include <stdexcept>
@@ -94,6 +93,8 @@ Eng::Task<void> MonoToast::ShowToast(std::string keyAddressable, std::string con
 
     toast->Init(content);
     co_await toast->OnShow();
+    // Cut short while it was appearing (a later spawn took the slot): end as cut short.
+    if (flow->cancel->IsCancellationRequested()) throw Eng::OperationCanceledException();
 
     s.isCurrentToastShowed = true;
     const int milliseconds = detail::StayMilliseconds(timeShow);
