@@ -94,7 +94,7 @@ Eng::Task<void> PurchaseModalContainer::ShowSequence(std::string keyModal, std::
     if (failure || cancelled) {
         // A dialog that could not open or ended in an error must not leave the shade blocking
         // the screen, nor a stray copy, nor the push clock set.
-        --s.openDialogs;
+        if (s.openDialogs > 0) --s.openDialogs;
         if (failure) Eng::Log::Exception(failure, "[PurchaseModalContainer] \"" + keyModal + "\"");
         if (instance) Eng::Assets::ReleaseInstance(instance.get());
         s.currentTime = -2 * timeIntervalPush;
@@ -104,7 +104,7 @@ Eng::Task<void> PurchaseModalContainer::ShowSequence(std::string keyModal, std::
 
     co_await FadeShadeOut();
     if (instance) Eng::Assets::ReleaseInstance(instance.get());
-    --s.openDialogs;
+    if (s.openDialogs > 0) --s.openDialogs;
     s.currentTime = -2 * timeIntervalPush;
 }
 
