@@ -14,12 +14,15 @@ namespace MorvaGames::Core::UINavigator {
 // Every reference is optional.
 class Alert : public EView {
 public:
+    // The title label; shows a non-empty title, else keeps its template text.
     Eng::Ref<Eng::Text> titleTxt;
+    // The content label; shows a non-empty content, else keeps its template text.
     Eng::Ref<Eng::Text> contentTxt;
+    // The buttons that answer Positive, Negative and Neutral.
     Eng::Ref<Eng::Button> positiveBtn;
     Eng::Ref<Eng::Button> negativeBtn;
     Eng::Ref<Eng::Button> neutralBtn;
-    // The labels of the three buttons.
+    // The labels of those three buttons.
     Eng::Ref<Eng::Text> positiveTxt;
     Eng::Ref<Eng::Text> negativeTxt;
     Eng::Ref<Eng::Text> neutralTxt;

@@ -1,7 +1,7 @@
 #pragma once
 // A small UI world for the view framework tests: one canvas with a 1920x1080 area, frames of
 // 1/16 s (so a 0.125 s transition takes exactly two frames) and helpers for tiny templates.
-#include "../../engine/EngineFixture.h"
+#include "tests/engine/EngineFixture.h"
 
 #include "src/ui/views/AnimationTransition.h"
 

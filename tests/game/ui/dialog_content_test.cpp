@@ -1,6 +1,6 @@
 // The dialog content: the common alert over its overlay in a canvas with the view containers,
 // answered by a real tap, and the transition assets the menus use.
-#include "UiFixture.h"
+#include "tests/game/ui/UiFixture.h"
 
 #include "content/ui/DialogContent.h"
 #include "content/ui/UiTransitions.h"

@@ -1,6 +1,6 @@
 // Modals and alerts: the modal stack and its overlay, the alert's buttons and answers, the
 // overlay shared by several dialogs, failed flows and dialogs that die with their scene.
-#include "UiFixture.h"
+#include "tests/game/ui/UiFixture.h"
 
 #include "src/ui/dialogs/AlertContainer.h"
 #include "src/ui/dialogs/ModalContainer.h"

@@ -1,6 +1,6 @@
 // The screen stack: push and pop order, the frames between their steps, dropped entries, the
 // screens a scene places under its container, and back buttons.
-#include "UiFixture.h"
+#include "tests/game/ui/UiFixture.h"
 
 #include "src/ui/screens/Screen.h"
 #include "src/ui/screens/ScreenContainer.h"

@@ -1,6 +1,6 @@
 // Spawning by key: the template cache, failed keys, the container's places and the scene
 // transition component.
-#include "UiFixture.h"
+#include "tests/game/ui/UiFixture.h"
 
 #include "src/ui/spawning/SpawnGOHelper.h"
 #include "src/ui/spawning/TransitionSceneAddressable.h"

@@ -1,6 +1,6 @@
 // Views and their transitions: places, the two forms of a transition, the show, hide, enter and
 // exit operations, and the wait for initialisation.
-#include "UiFixture.h"
+#include "tests/game/ui/UiFixture.h"
 
 #include "src/ui/screens/Screen.h"
 #include "src/ui/screens/ScreenContainer.h"
