@@ -118,7 +118,18 @@ std::vector<int> RecyclingListView::VisibleIndices() const {
 
 void RecyclingListView::LateUpdate() {
     ScrollRect* s = Scroll();
-    if (!s) return;
+    RectTransform* v = s ? s->viewport() : nullptr;
+    if (!v) return;
+    if (v->rect().size() != _lastViewport) {
+        _lastViewport = v->rect().size();
+        const int perRow = CellsPerRow();
+        const bool rowsChanged = _lastPerRow != 0 && perRow != _lastPerRow;
+        ResizeContent();
+        s->SetScrollOffset(s->scrollOffset());
+        UpdateCells(true);
+        if (rowsChanged) onCellsPerRowChanged.Invoke(perRow);
+        return;
+    }
     if (s->scrollOffset().y != _lastOffset) UpdateCells(false);
 }
 
@@ -165,7 +176,9 @@ void RecyclingListView::UpdateCells(bool rebind) {
 
     const float offset = s->scrollOffset().y;
     _lastOffset = offset;
+    _lastViewport = v->rect().size();
     const int perRow = CellsPerRow();
+    _lastPerRow = perRow;
     const int rows = RowCount();
     const float pitch = CellSize().y + spacing.y;
     int first = 0, last = -1;

@@ -7,8 +7,10 @@
 // have a cell. A cell that scrolls out is taken for a row that scrolls in and bound again with
 // its new item index, so the number of cells stays bounded by the viewport, whatever the count.
 // onCreateCell runs once per cell made, onBindCell whenever a cell shows an item (after every
-// count change and Refresh too). The visible cells follow the scroll offset in the late update,
-// and at once after SetCount, Refresh and the scroll calls.
+// count change and Refresh too). The visible cells follow the scroll offset and the viewport's
+// size in the late update, and at once after SetCount, Refresh and the scroll calls. When the
+// viewport's size changes the number of cells per row (cellsPerRow 0), the content is laid out
+// again, every visible cell is bound again and onCellsPerRowChanged is raised.
 #include "engine/core/Component.h"
 #include "engine/core/Delegate.h"
 #include "engine/math/Vec.h"
@@ -44,6 +46,8 @@ public:
     Delegate<void(GameObject& cell)> onCreateCell;
     // Whenever a cell shows the item at `index`.
     Delegate<void(GameObject& cell, int index)> onBindCell;
+    // After a change of the viewport's size changed the cells per row (the new number).
+    Event<int> onCellsPerRowChanged;
 
     int count() const { return _count; }
     // Sets the number of items, resizes the content (keeping the scroll offset where it can) and
@@ -90,6 +94,8 @@ private:
     int _count = 0;
     detail::Transient<std::vector<Cell>> _cells;
     float _lastOffset = -1;
+    Vec2 _lastViewport{-1, -1};
+    int _lastPerRow = 0;
 };
 
 } // namespace Eng

@@ -125,6 +125,7 @@ TEST_F(SequencePlayerTest, CompletionRunsExactlyOncePerPlayHoweverThePlayEnds) {
         {"Complete", false, [](SequencePlayerTest& t) { t.player->Complete(); }, 1, 0.0f},
         {"a new Play", false, [](SequencePlayerTest& t) { t.player->Play(); }, 1, 1.0f},
         {"player destroyed", false, [](SequencePlayerTest& t) { Destroy(t.player); }, 0, 0.5f},
+        {"a step's target destroyed", false, [](SequencePlayerTest& t) { Destroy(&t.a->gameObject()); }, 0, 0.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,6 +134,7 @@ TEST_F(SequencePlayerTest, CompletionRunsExactlyOncePerPlayHoweverThePlayEnds) {
         if (!c.empty) player->steps = {Fade(a, 1, 0, 1.0f)};
         else a->SetAlpha(1);
         int completions = 0;
+        const Ref<AnimationSequencePlayer> playerRef(player);
         player->Play([&] { ++completions; });
         EXPECT_EQ(completions, 0) << "never inside Play";
         if (c.end) {
@@ -149,6 +151,9 @@ TEST_F(SequencePlayerTest, CompletionRunsExactlyOncePerPlayHoweverThePlayEnds) {
         EXPECT_EQ(completions, 1);
         if (!c.end) {
             EXPECT_EQ(a->alpha(), c.alphaAfter);
+        }
+        if (playerRef) {
+            EXPECT_FALSE(playerRef->IsPlaying());
         }
         EXPECT_EQ(log.Count(LogType::Error), 0);
         for (GameObject* go : {root, playerGo})

@@ -2,6 +2,7 @@
 // item it shows, while scrolling by drag or by code and when the count changes.
 #include "engine/assets/Assets.h"
 #include "engine/input/Input.h"
+#include "engine/ui/GridCategories.h"
 #include "engine/ui/RecyclingListView.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UI.h"
@@ -201,4 +202,40 @@ TEST_F(RecyclingListTest, InertiaCarriesTheContentOnAfterTheReleaseAndSlowsDown)
     Frames(600);
     EXPECT_EQ(scroll->velocity().y, 0.0f) << "it comes to rest";
     EXPECT_EQ(list->VisibleIndices().front(), std::max(0, static_cast<int>(scroll->scrollOffset().y / 50) - 1));
+}
+
+TEST_F(RecyclingListTest, AResizedViewportRefitsTheGridAndReportsNewCellsPerRow) {
+    Build(0, {100, 100}, {10, 10});
+    list->SetCount(100);
+    std::vector<int> reported;
+    list->onCellsPerRowChanged.AddListener([&](int n) { reported.push_back(n); });
+    Frame();
+    EXPECT_TRUE(reported.empty());
+
+    // The view grows to 620 x 520 (a rotation, a new window size): five per row, more rows shown.
+    scroll->gameObject().transformAs<RectTransform>()->SetSizeDelta({620, 520});
+    Frame();
+    EXPECT_EQ(reported, (std::vector<int>{5}));
+    EXPECT_EQ(list->RowCount(), 20);
+    EXPECT_EQ(scroll->content()->sizeDelta(), (Vec2{620, 20 * 110 - 10.0f}));
+    // Rows 0..5 (four full rows and a part, plus one below): items 0..29, placed for five per row.
+    EXPECT_EQ(list->VisibleIndices(), Range(0, 29));
+    EXPECT_EQ(list->CellFor(7)->transformAs<RectTransform>()->anchoredPosition(), (Vec2{220, -110}));
+    EXPECT_EQ(Label(29), "row 29");
+}
+
+TEST(GridCategoriesTest, EachCategoryStartsARowUnderItsSeparatorsAndFillsItsLastRow) {
+    using T = GridCell::Type;
+    const auto cells = GridCategories::Flatten({4, 0, 3}, 3);
+    std::string shape;
+    for (const GridCell& c : cells) shape += c.type == T::Valid ? 'v' : c.type == T::RowCompletion ? 'f' : 's';
+    // Category 0: a separator row, 4 items, 2 fillers; category 1: its separator row only;
+    // category 2: a separator row and one full row.
+    EXPECT_EQ(shape, "sss" "vvvvff" "sss" "sss" "vvv");
+    EXPECT_EQ(cells.size() % 3, 0u) << "every category ends on a row boundary";
+    EXPECT_EQ(cells[6].category, 0);
+    EXPECT_EQ(cells[6].item, 3);
+    EXPECT_EQ(cells[17].category, 2);
+    EXPECT_EQ(cells[17].item, 2);
+    EXPECT_EQ(GridCategories::Flatten({2}, 0).size(), 3u) << "zero cells per row counts as one";
 }
