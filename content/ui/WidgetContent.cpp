@@ -12,6 +12,7 @@
 #include "src/ui/overlays/TooltipContainer.h"
 
 #include "engine/assets/Assets.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 #include <string>
 #include <vector>
@@ -197,6 +198,19 @@ Eng::GameObject* FullArea(const std::string& name, Eng::Transform& canvas) {
     return go;
 }
 } // namespace
+
+BattleReportListView* AddBattleReportList(Eng::Transform& parent, const std::string& name, Eng::Vec2 at,
+                                          Eng::Vec2 size) {
+    Eng::GameObject* go = Child(parent, name, at, size);
+    auto* list = go->AddComponent<BattleReportListView>();
+    Eng::GameObject* content = FullArea("Content", go->transform());
+    auto* layout = content->AddComponent<Eng::VerticalLayoutGroup>();
+    layout->spacing = 8;
+    layout->childAlignment = Eng::TextAnchor::UpperCenter;
+    list->content = &content->transform();
+    list->rowTemplate = Eng::Assets::GetTemplate(kInventoryStatRowKey)->GetComponent<InventoryStatView>();
+    return list;
+}
 
 void AddWidgetContainers(Eng::Transform& canvas) {
     Eng::GameObject* purchase = FullArea("PurchaseModalContainer", canvas);

@@ -1,7 +1,11 @@
 #pragma once
 // Templates of the buy dialog, the not-enough-currency alert, the toasts, a tooltip and the item
 // row of the report lists, and the report pictures behind the catalogue's sprite keys.
+#include "src/game_data/report_views/BattleReportListView.h"
+
 #include "engine/core/GameObject.h"
+
+#include <string>
 
 namespace Content {
 
@@ -17,6 +21,11 @@ inline constexpr const char* kPurchaseShadeKey = "prefab_purchase_shade";
 
 // Registers the templates above and, once the catalogues are loaded, the report pictures.
 void RegisterWidgetContent();
+
+// A report list of `size` at `at` under `parent`: rows of the item-row template stacked top
+// down, 8 units apart.
+BattleReportListView* AddBattleReportList(Eng::Transform& parent, const std::string& name, Eng::Vec2 at,
+                                          Eng::Vec2 size);
 
 // Adds to `canvas` the buy-dialog container (with its shade; placed just below an
 // "AlertContainer" child when there is one, so that alerts open above the dialog), then on top

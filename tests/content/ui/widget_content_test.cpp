@@ -141,3 +141,20 @@ TEST_F(WidgetContentTest, ASceneCanvasGetsTheContainersWithTheBuyDialogBelowTheA
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WidgetContentTest, AReportListStacksItsRowsTopDownInListOrder) {
+    BattleReportListView* list = Content::AddBattleReportList(*canvas, "EnemyLosses", {0, 0}, {480, 400});
+    list->Setup(std::vector<BattleReportDataEnemyModel>{{3, IDEnemyInventoryItem::Howitzer_105mm},
+                                                        {12, IDEnemyInventoryItem::Soldier_Infantry}});
+    Frame();
+    ASSERT_EQ(list->content->childCount(), 2);
+    auto* first = list->content->GetChild(0)->gameObject().GetComponent<InventoryStatView>();
+    auto* second = list->content->GetChild(1)->gameObject().GetComponent<InventoryStatView>();
+    EXPECT_EQ(first->txtName->text(), "105 mm howitzer");
+    EXPECT_EQ(second->txtAmount->text(), "x12");
+    EXPECT_FLOAT_EQ(first->transform().position().y - second->transform().position().y, 72 + 8);
+}
+
+} // namespace
