@@ -61,7 +61,6 @@ private:
     void OnSheetToggle(int index);
 
     SheetContainerType* activeSheet = nullptr;
-    std::vector<Eng::Event<bool>::Handler> _listeners;
 };
 
 } // namespace MorvaGames::Core::UINavigator
