@@ -1,7 +1,7 @@
 #pragma once
 // A headless engine with one overlay canvas (1920 x 1080 at scale 1: world units are screen
 // pixels) and helpers to build small controls on it and tap them.
-#include "tests/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 #include "engine/input/Input.h"
 #include "engine/ui/UI.h"
