@@ -16,6 +16,7 @@
 // temporary file that is flushed and renamed over the target: the file always ends with the
 // content of the later save, and a crash mid-write leaves the old file intact.
 #include "src/game_data/storage/IStructable.h"
+#include "src/game_data/storage/RecordJson.h"
 
 #include "engine/platform/Crypto.h"
 #include "engine/platform/Files.h"
@@ -85,10 +86,12 @@ public:
 
     // The whole file content for `data` under the key in force and this device's identifier.
     template <StructableRecord T>
+        requires JsonRecord<T>
     static std::vector<uint8_t> EncodeRecord(const T& data) {
         return EncodeData([&](Eng::Json& json) { to_json(json, data); });
     }
     template <StructableRecord T>
+        requires JsonRecord<T>
     static std::vector<uint8_t> EncodeRecord(const std::shared_ptr<T>& data) {
         if (!data) return EncodeData(nullptr);
         return EncodeData([&](Eng::Json& json) { to_json(json, *data); });
@@ -103,6 +106,7 @@ public:
     }
     // The same without the fallback: nullopt for content that is not a valid save file.
     template <StructableRecord T>
+        requires JsonRecord<T>
     static std::optional<T> TryDecodeRecord(std::span<const uint8_t> fileBytes) {
         T record{};
         if (!DecodeData(fileBytes, [&](const Eng::Json& json) { from_json(json, record); })) return std::nullopt;

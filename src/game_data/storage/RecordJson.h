@@ -7,6 +7,10 @@
 // The rules are those of ENG_JSON_RECORD (engine/platform/Json.h).
 #include "engine/platform/JsonFwd.h"
 
+// A type with record JSON (GAME_JSON_RECORD_DECLARE or ENG_JSON_RECORD).
+template <class T>
+concept JsonRecord = requires(T* p) { EngJsonRecordMarker(p); };
+
 #define GAME_JSON_RECORD_DECLARE(Type)                                                             \
     void EngJsonRecordMarker(Type*);                                                               \
     void to_json(::Eng::Json& json, const Type& value);                                            \
