@@ -44,6 +44,8 @@ SOURCES=(
   engine/platform/DeviceInfo.cpp
   engine/platform/Files.cpp
   engine/platform/Json.cpp
+  src/game_data/holders/InventoryItemDataRuntime.cpp
+  src/game_data/records/InventoryItemDataModel.cpp
   src/game_data/storage/LocalStorage.cpp
   src/game_data/storage/SaveKey.cpp
 )
