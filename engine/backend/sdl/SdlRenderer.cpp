@@ -108,14 +108,25 @@ bool SdlRenderer::DrawAlignedQuad(SDL_Texture* texture, const SDL_Vertex* v) {
     if (tl.tex_coord.x >= tr.tex_coord.x || tl.tex_coord.y >= bl.tex_coord.y || tl.tex_coord.y != tr.tex_coord.y ||
         tl.tex_coord.x != bl.tex_coord.x)
         return false; // mirrored or turned: triangles
-    int w = 0, h = 0;
+    int w = 0, h = 0, outW = 0, outH = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-    const SDL_Rect src{static_cast<int>(std::lround(tl.tex_coord.x * w)), static_cast<int>(std::lround(tl.tex_coord.y * h)),
-                       std::max(1, static_cast<int>(std::lround((tr.tex_coord.x - tl.tex_coord.x) * w))),
-                       std::max(1, static_cast<int>(std::lround((bl.tex_coord.y - tl.tex_coord.y) * h)))};
+    SDL_GetRendererOutputSize(_renderer, &outW, &outH);
+    // Only the part inside the window: SDL would scale the whole quad through a scratch surface
+    // as large as the quad when it runs past an edge.
+    const float u0 = tl.tex_coord.x, v0 = tl.tex_coord.y, u1 = tr.tex_coord.x, v1 = bl.tex_coord.y;
+    const float x0 = std::max(dst.x, 0.0f), y0 = std::max(dst.y, 0.0f);
+    const float x1 = std::min(dst.x + dst.w, static_cast<float>(outW)), y1 = std::min(dst.y + dst.h, static_cast<float>(outH));
+    if (x1 <= x0 || y1 <= y0) return true;
+    const float su0 = u0 + (u1 - u0) * (x0 - dst.x) / dst.w, su1 = u0 + (u1 - u0) * (x1 - dst.x) / dst.w;
+    const float sv0 = v0 + (v1 - v0) * (y0 - dst.y) / dst.h, sv1 = v0 + (v1 - v0) * (y1 - dst.y) / dst.h;
+    const int sx = std::clamp(static_cast<int>(std::floor(su0 * w)), 0, w - 1);
+    const int sy = std::clamp(static_cast<int>(std::floor(sv0 * h)), 0, h - 1);
+    const SDL_Rect src{sx, sy, std::clamp(static_cast<int>(std::ceil(su1 * w)) - sx, 1, w - sx),
+                       std::clamp(static_cast<int>(std::ceil(sv1 * h)) - sy, 1, h - sy)};
+    const SDL_FRect visible{x0, y0, x1 - x0, y1 - y0};
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
-    SDL_RenderCopyF(_renderer, texture, &src, &dst);
+    SDL_RenderCopyF(_renderer, texture, &src, &visible);
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
     return true;
