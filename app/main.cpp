@@ -36,6 +36,7 @@ void PrintUsage() {
                  "  --screenshot FILE   write frame N (--frames N, default 1) as a PNG and quit\n"
                  "  --fullscreen        start in fullscreen (F11 or Alt+Enter toggles)\n"
                  "  --console           add the developer log console (a Log button, bottom left)\n"
+                 "  --orientation O     landscape-left (default) or landscape-right, as the screen reports it\n"
                  "  --safe-area L,T,R,B pixels kept clear at the left, top, right and bottom edges\n");
 }
 
@@ -59,6 +60,14 @@ bool ParseOptions(int argc, char** argv, Options& out) {
             out.scene = argv[++i];
         } else if (arg == "--screenshot" && i + 1 < argc) {
             out.screenshot = argv[++i];
+        } else if (arg == "--orientation" && i + 1 < argc) {
+            const std::string_view o = argv[++i];
+            if (o == "landscape-left") out.desktop.orientation = Eng::ScreenOrientation::LandscapeLeft;
+            else if (o == "landscape-right") out.desktop.orientation = Eng::ScreenOrientation::LandscapeRight;
+            else {
+                std::fprintf(stderr, "artillery: --orientation takes landscape-left or landscape-right, got '%s'\n", argv[i]);
+                return false;
+            }
         } else if (arg == "--console") {
             Content::SetLogConsoleEnabled(true);
         } else if (arg == "--fullscreen") {

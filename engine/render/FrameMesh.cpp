@@ -256,7 +256,8 @@ void FrameMesh::BuildWorld(const DrawList& list) {
     _halfW = _halfH * static_cast<float>(_width) / static_cast<float>(_height);
     _pixelsPerUnit = static_cast<float>(_height) / (2.0f * _halfH);
 
-    for (const auto& [kind, index] : list.WorldOrder()) {
+    list.WorldOrder(_order);
+    for (const auto& [kind, index] : _order) {
         switch (kind) {
         case DrawList::ItemKind::Sprite: {
             const SpriteDraw& d = list.sprites[index];

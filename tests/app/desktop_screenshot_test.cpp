@@ -1,6 +1,7 @@
 // The game in a real window under a virtual X display: the app is run with --screenshot and the
 // PNG it writes is checked where the scene puts the sky, the ground, a gun and the splash. Skips
 // when xvfb-run is not installed. The pictures stay in the build folder (screenshots/) to look at.
+// Runs in the sanitizer build too (the app is built with the same flags).
 #include "content/battle/BattleContent.h"
 #include "content/look/UiLook.h"
 #include "engine/backend/sdl/SdlSurface.h"
@@ -9,6 +10,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -124,6 +127,11 @@ TEST_F(DesktopScreenshotTest, TheSplashShowsTheEmblemAndTitleOnItsDarkField) {
         for (int x = kWidth / 2 - 300; x < kWidth / 2 + 300; ++x)
             if (Distance(At(img, x, y), Content::UiLook::kAccent) < 0.2f) ++title;
     EXPECT_GT(title, 1500) << "the title in brass letters";
+
+    // The run ended as a closed window does: the settings the sound manager wrote are on disk.
+    std::ifstream prefs(_data / "prefs.json");
+    const std::string stored((std::istreambuf_iterator<char>(prefs)), std::istreambuf_iterator<char>());
+    EXPECT_NE(stored.find("\"SMG_QV_SFX\""), std::string::npos) << stored;
 }
 
 } // namespace
