@@ -150,7 +150,11 @@ int RunDesktop(const DesktopOptions& options, const std::function<bool(Engine&)>
                     // Frame limiter: the target frame rate, else the display's pace (vsync) or 60.
                     int target = engine.targetFrameRate();
                     const bool minimised = (SDL_GetWindowFlags(window.window) & SDL_WINDOW_MINIMIZED) != 0;
-                    if (target <= 0 && (!window.vsync || minimised)) target = 60; // nothing paces a hidden window
+                    const double refresh = std::max(30.0, Screen::currentRefreshRate().value());
+                    // Vsync paces the frames when presenting waits for the display; when it does
+                    // not (a hidden window, a virtual display), the limiter keeps to the refresh.
+                    const bool paced = window.vsync && !minimised && dt >= 0.5 / refresh;
+                    if (target <= 0 && !paced) target = static_cast<int>(std::lround(refresh));
                     if (minimised) target = std::min(target, 30);
                     if (target > 0) {
                         nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
