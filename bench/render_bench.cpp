@@ -6,7 +6,7 @@
 #include "bench/RatioReporter.h"
 
 #include "content/battle/BattleContent.h"
-#include "content/battle/BattleShowcase.h"
+#include "content/battle/BattleShowcaseFire.h"
 #include "content/look/UiLook.h"
 
 #include "engine/audio/AudioOutput.h"

@@ -2,7 +2,7 @@
 // origin bottom-left, high-DPI scaled), application pause on focus loss, quit on close.
 #include "tests/engine/EngineFixture.h"
 
-#include "engine/backend/sdl/SdlEvents.h"
+#include "engine/backend/sdl/SdlEventPump.h"
 #include "engine/input/Input.h"
 
 #include <vector>

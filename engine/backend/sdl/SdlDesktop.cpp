@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioOutput.h"
 #include "engine/backend/sdl/SdlAudio.h"
-#include "engine/backend/sdl/SdlEvents.h"
+#include "engine/backend/sdl/SdlEventPump.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/backend/sdl/SdlSurface.h"
 #include "engine/core/Engine.h"

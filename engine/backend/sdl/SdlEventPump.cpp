@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/SdlEvents.h"
+#include "engine/backend/sdl/SdlEventPump.h"
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
