@@ -87,7 +87,7 @@ TEST_F(FrameMeshTest, WorldShapesGoThroughTheCameraInSortingOrderAndOffWindowOne
     EXPECT_EQ(m.vertices()[box.first].color, Color::red());
 }
 
-TEST_F(FrameMeshTest, TheGlobalLightDimsTheWorldButNotTheCanvas) {
+TEST_F(FrameMeshTest, TheGlobalLightDimsTheWorldButNotTheCanvasAndGreyImagesKeepTheirBrightness) {
     Add(Sprite::MakeRect("box", {1, 1}), {0, 0, 0}, 0, Color(1, 1, 1, 1));
     auto* light = GameObject::Create("light")->AddComponent<Light2D>();
     light->intensity = 0.5f;
@@ -96,10 +96,16 @@ TEST_F(FrameMeshTest, TheGlobalLightDimsTheWorldButNotTheCanvas) {
     GameObject* panel = CreateUIObject("panel", &canvas->transform());
     panel->transformAs<RectTransform>()->SetSizeDelta({100, 50});
     panel->AddComponent<Image>()->SetColor(Color(1, 1, 1, 1));
+    GameObject* locked = CreateUIObject("locked", &canvas->transform());
+    locked->transformAs<RectTransform>()->SetSizeDelta({50, 50});
+    auto* lockedImage = locked->AddComponent<Image>();
+    lockedImage->SetColor(Color::red());
+    lockedImage->SetGrayscale(true);
     const FrameMesh& m = Build();
-    ASSERT_EQ(m.vertices().size(), 12u) << "two quads";
+    ASSERT_EQ(m.vertices().size(), 18u) << "three quads";
     EXPECT_EQ(m.vertices()[0].color, Color(0.5f, 0.5f, 0.5f, 1)) << "the world, dimmed";
     EXPECT_EQ(m.vertices()[6].color, Color::white()) << "the UI, not";
+    EXPECT_EQ(m.vertices()[12].color, Color(0.299f, 0.299f, 0.299f, 1)) << "a grey image keeps the brightness";
     EXPECT_EQ(m.background(), Color(0.1f, 0.2f, 0.4f, 1));
 }
 
