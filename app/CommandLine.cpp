@@ -73,6 +73,13 @@ constexpr Flag kFlags[] = {
      [](Options& o, std::string_view, std::string_view v) { o.screenshot = std::string(v); return std::string(); }},
     {"--fullscreen", "", "start in fullscreen (F11 or Alt+Enter toggles)",
      [](Options& o, std::string_view, std::string_view) { o.fullscreen = true; return std::string(); }},
+    {"--orientation", "O", "landscape-left (default) or landscape-right, as the screen reports it",
+     [](Options& o, std::string_view f, std::string_view v) {
+         if (v != "landscape-left" && v != "landscape-right")
+             return std::string(f) + " takes landscape-left or landscape-right, got " + Quoted(v);
+         o.landscapeRight = v == "landscape-right";
+         return std::string();
+     }},
     {"--console", "", "add the developer log console (a Log button, bottom left)",
      [](Options& o, std::string_view, std::string_view) { o.console = true; return std::string(); }},
     {"--safe-area", "L,T,R,B", "pixels kept clear at the left, top, right and bottom edges",

@@ -17,6 +17,7 @@ struct Options {
     std::string scene;       // start at this scene; empty starts at the game's first scene
     std::string screenshot;  // write the last frame to this PNG file and quit (needs the window)
     bool fullscreen = false; // start the window in fullscreen
+    bool landscapeRight = false; // the screen reports landscape-right instead of landscape-left
     bool console = false;    // add the developer log console at start
     int safeLeft = 0, safeTop = 0, safeRight = 0, safeBottom = 0; // pixels kept clear at each edge
 };

@@ -66,6 +66,8 @@ int RunDesktop(const App::Options& options) {
     desktop.safeTop = options.safeTop;
     desktop.safeRight = options.safeRight;
     desktop.safeBottom = options.safeBottom;
+    desktop.orientation = options.landscapeRight ? Eng::ScreenOrientation::LandscapeRight
+                                                 : Eng::ScreenOrientation::LandscapeLeft;
     desktop.frames = static_cast<long>(options.frames);
     desktop.screenshotPath = options.screenshot;
     if (!options.screenshot.empty() && desktop.frames < 1) desktop.frames = 1;

@@ -78,7 +78,7 @@ std::vector<float> Make(const std::string& name) {
     if (name == "ui_button_down") return Click(880.0f, 0.05f);
     if (name == "ui_button_up") return Click(1320.0f, 0.04f);
     if (name == "transition_whoosh") {
-        auto air = NoiseBurst(0.45f, 0.5f, 0.08f, 51);
+        auto air = NoiseBurst(0.45f, 2.5f, 0.08f, 51); // smoothing takes most of the level
         Envelope(air, 0.18f, 0.1f, 0.6f, 0.2f);
         auto sweep = Sweep(220.0f, 660.0f, 0.45f, 0.12f, Wave::Sine);
         Envelope(sweep, 0.15f, 0.1f, 0.5f, 0.2f);

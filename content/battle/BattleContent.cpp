@@ -1,7 +1,7 @@
 #include "content/battle/BattleContent.h"
 
 #include "content/battle/BattleLook.h"
-#include "content/battle/BattleShowcase.h"
+#include "content/battle/BattleShowcaseFire.h"
 #include "content/battle/BattleTuning.h"
 #include "content/battle/SoldierTemplates.h"
 #include "content/battle/WeaponTemplates.h"

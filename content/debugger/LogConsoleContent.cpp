@@ -66,11 +66,11 @@ void BuildLogConsole(Eng::GameObject& root) {
     console->btnOpenLogPanel = Button(&root.transform(), "OpenLog", "Log", {0, 0}, {110, 52}, {16, 16});
 
     Eng::GameObject* panel = Eng::CreateUIObject("LogPanel", &root.transform());
-    Place(panel, {0.02f, 0.04f}, {0.98f, 0.62f});
+    Place(panel, {0.02f, 0.1f}, {0.98f, 0.66f}); // above the Log button
     auto* group = panel->AddComponent<Eng::CanvasGroup>();
     auto* back = panel->AddComponent<Eng::Image>();
     back->SetSprite(UiLook::Panel());
-    back->SetColor(UiLook::kPanel.WithAlpha(0.94f));
+    back->SetColor(UiLook::kPanel);
     console->cgLogPanel = group;
 
     Label(&panel->transform(), "Title", "Log", 28, Eng::TextAnchor::UpperLeft)->SetBold(true);

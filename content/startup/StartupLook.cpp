@@ -1,6 +1,7 @@
 #include "content/startup/StartupLook.h"
 
 #include "content/look/UiLook.h"
+#include "content/startup/LoadingBarSweep.h"
 
 #include "engine/core/Engine.h"
 #include "engine/ui/UI.h"
@@ -64,23 +65,6 @@ Eng::Sprite* StartupEmblem() {
         return Eng::Sprite::MakeImage("splash_emblem", n, n, std::move(pixels));
     }();
     return sprite;
-}
-
-void FollowAlpha::LateUpdate() {
-    const Eng::Image* from = source.get();
-    Eng::Text* to = target.get();
-    if (!from || !to) return;
-    Eng::Color c = to->color();
-    c.a = from->color().a * baseAlpha;
-    to->SetColor(c);
-}
-
-void LoadingBarSweep::Update() {
-    Eng::Image* image = fill.get();
-    if (!image || period <= 0) return;
-    _time = std::fmod(_time + Eng::Time::unscaledDeltaTime(), period);
-    const float t = _time / period;
-    image->SetFillAmount(t * t * (3.0f - 2.0f * t));
 }
 
 namespace {

@@ -82,6 +82,11 @@ void FrameMesh::PushQuad(const Quad& q, float s0, float t0, float s1, float t1, 
     const Vec2 o = q.p[0], u = q.p[3] - q.p[0], v = q.p[1] - q.p[0];
     auto at = [&](float s, float t) { return o + u * s + v * t; };
     const Vec2 bl = at(s0, t0), tl = at(s0, t1), tr = at(s1, t1), br = at(s1, t0);
+    // Wholly off the window: nothing to draw.
+    const float w = static_cast<float>(_width), h = static_cast<float>(_height);
+    if ((bl.x < 0 && tl.x < 0 && tr.x < 0 && br.x < 0) || (bl.x > w && tl.x > w && tr.x > w && br.x > w) ||
+        (bl.y < 0 && tl.y < 0 && tr.y < 0 && br.y < 0) || (bl.y > h && tl.y > h && tr.y > h && br.y > h))
+        return;
     // Texture rows run top first: t = 1 is v = 0.
     const Vec2 uvBL = uv ? uv[0] : Vec2{s0, 1 - t0}, uvTL = uv ? uv[1] : Vec2{s0, 1 - t1};
     const Vec2 uvTR = uv ? uv[2] : Vec2{s1, 1 - t1}, uvBR = uv ? uv[3] : Vec2{s1, 1 - t0};
@@ -251,7 +256,8 @@ void FrameMesh::BuildWorld(const DrawList& list) {
     _halfW = _halfH * static_cast<float>(_width) / static_cast<float>(_height);
     _pixelsPerUnit = static_cast<float>(_height) / (2.0f * _halfH);
 
-    for (const auto& [kind, index] : list.WorldOrder()) {
+    list.WorldOrder(_order);
+    for (const auto& [kind, index] : _order) {
         switch (kind) {
         case DrawList::ItemKind::Sprite: {
             const SpriteDraw& d = list.sprites[index];

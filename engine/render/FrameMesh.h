@@ -72,6 +72,7 @@ private:
 
     std::vector<MeshVertex> _vertices;
     std::vector<MeshCommand> _commands;
+    std::vector<std::pair<DrawList::ItemKind, size_t>> _order;
     std::vector<Vec2> _stripPoints;
     std::vector<float> _stripLength;
     MeshCommand _current;

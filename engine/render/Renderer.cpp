@@ -28,25 +28,31 @@ void DrawList::Clear() {
 }
 
 std::vector<std::pair<DrawList::ItemKind, size_t>> DrawList::WorldOrder() const {
-    struct Entry {
-        SortKey key;
-        ItemKind kind;
-        size_t index;
-    };
-    std::vector<Entry> all;
-    all.reserve(sprites.size() + particles.size() + trails.size() + lines.size());
-    for (size_t i = 0; i < sprites.size(); ++i) all.push_back({sprites[i].key, ItemKind::Sprite, i});
-    for (size_t i = 0; i < particles.size(); ++i) all.push_back({particles[i].key, ItemKind::Particle, i});
-    for (size_t i = 0; i < trails.size(); ++i) all.push_back({trails[i].key, ItemKind::Trail, i});
-    for (size_t i = 0; i < lines.size(); ++i) all.push_back({lines[i].key, ItemKind::Line, i});
-    std::stable_sort(all.begin(), all.end(), [](const Entry& a, const Entry& b) {
-        if (a.key.layer != b.key.layer) return a.key.layer < b.key.layer;
-        return a.key.order < b.key.order; // same layer and order: the order of collection
-    });
     std::vector<std::pair<ItemKind, size_t>> out;
-    out.reserve(all.size());
-    for (auto& e : all) out.emplace_back(e.kind, e.index);
+    WorldOrder(out);
     return out;
+}
+
+void DrawList::WorldOrder(std::vector<std::pair<ItemKind, size_t>>& out) const {
+    out.clear();
+    out.reserve(sprites.size() + particles.size() + trails.size() + lines.size());
+    for (size_t i = 0; i < sprites.size(); ++i) out.emplace_back(ItemKind::Sprite, i);
+    for (size_t i = 0; i < particles.size(); ++i) out.emplace_back(ItemKind::Particle, i);
+    for (size_t i = 0; i < trails.size(); ++i) out.emplace_back(ItemKind::Trail, i);
+    for (size_t i = 0; i < lines.size(); ++i) out.emplace_back(ItemKind::Line, i);
+    auto keyOf = [this](const std::pair<ItemKind, size_t>& e) -> const SortKey& {
+        switch (e.first) {
+        case ItemKind::Sprite: return sprites[e.second].key;
+        case ItemKind::Particle: return particles[e.second].key;
+        case ItemKind::Trail: return trails[e.second].key;
+        case ItemKind::Line: default: return lines[e.second].key;
+        }
+    };
+    std::stable_sort(out.begin(), out.end(), [&](const auto& a, const auto& b) {
+        const SortKey &ka = keyOf(a), &kb = keyOf(b);
+        if (ka.layer != kb.layer) return ka.layer < kb.layer;
+        return ka.order < kb.order; // same layer and order: the order of collection
+    });
 }
 
 const DrawList& NullRenderer::lastFrame() const {

@@ -142,6 +142,8 @@ struct DrawList {
     enum class ItemKind { Sprite, Particle, Trail, Line };
     // Every world item (sprites, particles, trails, lines) merged into one draw order.
     std::vector<std::pair<ItemKind, size_t>> WorldOrder() const;
+    // The same into `out` (its storage reused from frame to frame).
+    void WorldOrder(std::vector<std::pair<ItemKind, size_t>>& out) const;
     void Clear();
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioOutput.h"
 #include "engine/backend/sdl/SdlAudio.h"
+#include "engine/backend/sdl/SdlEventPump.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/backend/sdl/SdlSurface.h"
 #include "engine/core/Engine.h"
@@ -16,7 +17,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <thread>
 
@@ -34,133 +34,21 @@ struct Window {
     }
 };
 
-// Event handling of the run: pointers, window state, quit.
-class EventPump {
-public:
-    EventPump(Engine& engine, Window& window, const DesktopOptions& options)
-        : _engine(engine), _window(window), _options(options) {}
-
-    void Poll() {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) Handle(e);
+// The screen's size and safe area from the window.
+void UpdateScreen(const Window& window, const DesktopOptions& options, SdlEventPump& pump) {
+    int w = 0, h = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(window.renderer, &w, &h);
+    SDL_GetWindowSize(window.window, &ww, &wh);
+    pump.SetMetrics(w, h, ww, wh);
+    Screen::SetSize(w, h);
+    const int l = options.safeLeft, r = options.safeRight, t = options.safeTop, b = options.safeBottom;
+    if (l || r || t || b) {
+        Screen::SetSafeArea(Rect(static_cast<float>(l), static_cast<float>(b), static_cast<float>(std::max(1, w - l - r)),
+                                 static_cast<float>(std::max(1, h - t - b))));
+    } else {
+        Screen::ResetSafeArea();
     }
-    void UpdateScreen() {
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(_window.renderer, &w, &h);
-        int ww = 0, wh = 0;
-        SDL_GetWindowSize(_window.window, &ww, &wh);
-        _scaleX = ww > 0 ? static_cast<float>(w) / static_cast<float>(ww) : 1.0f;
-        _scaleY = wh > 0 ? static_cast<float>(h) / static_cast<float>(wh) : 1.0f;
-        _height = h;
-        Screen::SetSize(w, h);
-        const int l = _options.safeLeft, r = _options.safeRight, t = _options.safeTop, b = _options.safeBottom;
-        if (l || r || t || b) {
-            Screen::SetSafeArea(Rect(static_cast<float>(l), static_cast<float>(b), static_cast<float>(std::max(1, w - l - r)),
-                                     static_cast<float>(std::max(1, h - t - b))));
-        } else {
-            Screen::ResetSafeArea();
-        }
-    }
-
-private:
-    Vec2 MousePos(int x, int y) const {
-        return {static_cast<float>(x) * _scaleX, static_cast<float>(_height) - static_cast<float>(y) * _scaleY};
-    }
-    Vec2 FingerPos(float x, float y) const {
-        return {x * static_cast<float>(Screen::width()), static_cast<float>(_height) - y * static_cast<float>(_height)};
-    }
-    static int Button(uint8_t sdlButton) {
-        switch (sdlButton) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return -1;
-        }
-    }
-    // Fingers get the smallest free id, as phones number them.
-    int FingerId(SDL_FingerID finger, bool down) {
-        auto it = _fingers.find(finger);
-        if (it != _fingers.end()) return it->second;
-        if (!down) return -1;
-        int id = 0;
-        for (bool used = true; used; ++id) {
-            used = false;
-            for (auto& [k, v] : _fingers)
-                if (v == id) used = true;
-            if (!used) break;
-        }
-        _fingers[finger] = id;
-        return id;
-    }
-    void SetPaused(bool paused) {
-        if (paused == _engine.applicationPaused()) return;
-        _engine.SetApplicationPaused(paused);
-    }
-    void Handle(const SDL_Event& e) {
-        switch (e.type) {
-        case SDL_QUIT: _engine.RequestQuit(); break;
-        case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
-            case SDL_WINDOWEVENT_RESIZED: UpdateScreen(); break;
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-            case SDL_WINDOWEVENT_MINIMIZED: SetPaused(true); break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED:
-            case SDL_WINDOWEVENT_RESTORED:
-                if (!(SDL_GetWindowFlags(_window.window) & SDL_WINDOW_MINIMIZED)) SetPaused(false);
-                break;
-            case SDL_WINDOWEVENT_CLOSE: _engine.RequestQuit(); break;
-            default: break;
-            }
-            break;
-        case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
-                const bool full = (SDL_GetWindowFlags(_window.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-                SDL_SetWindowFullscreen(_window.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                UpdateScreen();
-            }
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            if (e.button.which == SDL_TOUCH_MOUSEID) break; // fingers come as touches
-            const int b = Button(e.button.button);
-            if (b < 0) break;
-            const Vec2 p = MousePos(e.button.x, e.button.y);
-            if (e.type == SDL_MOUSEBUTTONDOWN) Input::QueueMouseButtonDown(b, p);
-            else Input::QueueMouseButtonUp(b, p);
-            break;
-        }
-        case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            Input::QueueMouseMove(MousePos(e.motion.x, e.motion.y));
-            break;
-        case SDL_FINGERDOWN: {
-            const int id = FingerId(e.tfinger.fingerId, true);
-            Input::QueuePointerDown(id, FingerPos(e.tfinger.x, e.tfinger.y));
-            break;
-        }
-        case SDL_FINGERMOTION: {
-            const int id = FingerId(e.tfinger.fingerId, false);
-            if (id >= 0) Input::QueuePointerMove(id, FingerPos(e.tfinger.x, e.tfinger.y));
-            break;
-        }
-        case SDL_FINGERUP: {
-            const int id = FingerId(e.tfinger.fingerId, false);
-            if (id >= 0) Input::QueuePointerUp(id, FingerPos(e.tfinger.x, e.tfinger.y));
-            _fingers.erase(e.tfinger.fingerId);
-            break;
-        }
-        default: break;
-        }
-    }
-
-    Engine& _engine;
-    Window& _window;
-    const DesktopOptions& _options;
-    std::map<SDL_FingerID, int> _fingers;
-    float _scaleX = 1, _scaleY = 1;
-    int _height = 1;
-};
+}
 
 bool OpenWindow(const DesktopOptions& options, Window& out) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -226,8 +114,9 @@ int RunDesktop(const DesktopOptions& options, const std::function<bool(Engine&)>
             auto renderer = std::make_shared<SdlRenderer>(window.renderer);
             RenderModule::Get().SetRenderer(renderer);
             if (options.sound && audio.Open()) AudioModule::Get().SetOutput(audio.mixer());
-            EventPump pump(engine, window, options);
-            pump.UpdateScreen();
+            SdlEventPump pump(engine, window.window);
+            pump.SetResizeHandler([&window, &options, &pump] { UpdateScreen(window, options, pump); });
+            UpdateScreen(window, options, pump);
             Screen::SetOrientation(options.orientation);
             ReadDisplay(window.window);
             Input::SetPlatformPoll([&pump] { pump.Poll(); });
@@ -260,7 +149,13 @@ int RunDesktop(const DesktopOptions& options, const std::function<bool(Engine&)>
                     if (capture) continue;
                     // Frame limiter: the target frame rate, else the display's pace (vsync) or 60.
                     int target = engine.targetFrameRate();
-                    if (target <= 0 && !window.vsync) target = 60;
+                    const bool minimised = (SDL_GetWindowFlags(window.window) & SDL_WINDOW_MINIMIZED) != 0;
+                    const double refresh = std::max(30.0, Screen::currentRefreshRate().value());
+                    // Vsync paces the frames when presenting waits for the display; when it does
+                    // not (a hidden window, a virtual display), the limiter keeps to the refresh.
+                    const bool paced = window.vsync && !minimised && dt >= 0.5 / refresh;
+                    if (target <= 0 && !paced) target = static_cast<int>(std::lround(refresh));
+                    if (minimised) target = std::min(target, 30);
                     if (target > 0) {
                         nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
                         const auto after = Clock::now();

@@ -100,22 +100,58 @@ bool SdlRenderer::DrawAlignedQuad(SDL_Texture* texture, const SDL_Vertex* v) {
     for (int i = 1; i < 6; ++i)
         if (std::memcmp(&v[i].color, &c, sizeof c) != 0) return false;
     const SDL_FRect dst{tl.position.x, tl.position.y, tr.position.x - tl.position.x, bl.position.y - tl.position.y};
+    // Whole pixels, each edge rounded on its own: quads that share an edge meet without a gap
+    // or an overlap (the pieces of a rounded panel).
+    auto edges = [](float x0, float y0, float x1, float y1) {
+        const int l = static_cast<int>(std::lround(x0)), t = static_cast<int>(std::lround(y0));
+        return SDL_Rect{l, t, static_cast<int>(std::lround(x1)) - l, static_cast<int>(std::lround(y1)) - t};
+    };
     if (!texture) {
+        const SDL_Rect r = edges(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
+        if (r.w <= 0 || r.h <= 0) return true;
         SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRectF(_renderer, &dst);
+        SDL_RenderFillRect(_renderer, &r);
         return true;
     }
-    if (tl.tex_coord.x >= tr.tex_coord.x || tl.tex_coord.y >= bl.tex_coord.y || tl.tex_coord.y != tr.tex_coord.y ||
+    if (tl.tex_coord.x == tr.tex_coord.x || tl.tex_coord.y == bl.tex_coord.y || tl.tex_coord.y != tr.tex_coord.y ||
         tl.tex_coord.x != bl.tex_coord.x)
-        return false; // mirrored or turned: triangles
-    int w = 0, h = 0;
+        return false; // turned: triangles
+    // Mirrored texture coordinates (corners of rounded panels): the same copy, flipped.
+    int flip = SDL_FLIP_NONE;
+    float u0 = tl.tex_coord.x, v0 = tl.tex_coord.y, u1 = tr.tex_coord.x, v1 = bl.tex_coord.y;
+    if (u0 > u1) {
+        flip |= SDL_FLIP_HORIZONTAL;
+        std::swap(u0, u1);
+    }
+    if (v0 > v1) {
+        flip |= SDL_FLIP_VERTICAL;
+        std::swap(v0, v1);
+    }
+    int w = 0, h = 0, outW = 0, outH = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-    const SDL_Rect src{static_cast<int>(std::lround(tl.tex_coord.x * w)), static_cast<int>(std::lround(tl.tex_coord.y * h)),
-                       std::max(1, static_cast<int>(std::lround((tr.tex_coord.x - tl.tex_coord.x) * w))),
-                       std::max(1, static_cast<int>(std::lround((bl.tex_coord.y - tl.tex_coord.y) * h)))};
+    SDL_GetRendererOutputSize(_renderer, &outW, &outH);
+    // Only the part inside the window: SDL would scale the whole quad through a scratch surface
+    // as large as the quad when it runs past an edge.
+    const float x0 = std::max(dst.x, 0.0f), y0 = std::max(dst.y, 0.0f);
+    const float x1 = std::min(dst.x + dst.w, static_cast<float>(outW)), y1 = std::min(dst.y + dst.h, static_cast<float>(outH));
+    if (x1 <= x0 || y1 <= y0) return true;
+    // The visible part in texture space (measured from the far side when flipped).
+    const float fx0 = (flip & SDL_FLIP_HORIZONTAL) ? (dst.x + dst.w - x1) / dst.w : (x0 - dst.x) / dst.w;
+    const float fx1 = (flip & SDL_FLIP_HORIZONTAL) ? (dst.x + dst.w - x0) / dst.w : (x1 - dst.x) / dst.w;
+    const float fy0 = (flip & SDL_FLIP_VERTICAL) ? (dst.y + dst.h - y1) / dst.h : (y0 - dst.y) / dst.h;
+    const float fy1 = (flip & SDL_FLIP_VERTICAL) ? (dst.y + dst.h - y0) / dst.h : (y1 - dst.y) / dst.h;
+    const float su0 = u0 + (u1 - u0) * fx0, su1 = u0 + (u1 - u0) * fx1;
+    const float sv0 = v0 + (v1 - v0) * fy0, sv1 = v0 + (v1 - v0) * fy1;
+    const int sx = std::clamp(static_cast<int>(std::floor(su0 * w)), 0, w - 1);
+    const int sy = std::clamp(static_cast<int>(std::floor(sv0 * h)), 0, h - 1);
+    const SDL_Rect src{sx, sy, std::clamp(static_cast<int>(std::ceil(su1 * w)) - sx, 1, w - sx),
+                       std::clamp(static_cast<int>(std::ceil(sv1 * h)) - sy, 1, h - sy)};
+    const SDL_Rect visible = edges(x0, y0, x1, y1);
+    if (visible.w <= 0 || visible.h <= 0) return true;
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
-    SDL_RenderCopyF(_renderer, texture, &src, &dst);
+    if (flip == SDL_FLIP_NONE) SDL_RenderCopy(_renderer, texture, &src, &visible);
+    else SDL_RenderCopyEx(_renderer, texture, &src, &visible, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
     return true;

@@ -57,10 +57,4 @@ void LogItem::OnClickItem() {
     }
 }
 
-void MinionGridItemViewsHolder::CollectViews(Eng::GameObject& root) { LogViewItem = root.GetComponent<LogItem>(); }
-
-void MinionGridItemViewsHolder::Render(const LogModel& model, ZephDebugger* debugger, int index) {
-    if (LogViewItem) LogViewItem->Rendering(model, debugger, index);
-}
-
 } // namespace ZephDebuggerCore

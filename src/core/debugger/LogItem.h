@@ -2,6 +2,7 @@
 // One row of the log list: background, icon per log type, the entry's first lines as plain text;
 // a click shows the entry in full in the console's detail label.
 #include "src/core/debugger/LogModel.h"
+#include "src/core/debugger/LogTypeIcon.h"
 
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
@@ -42,17 +43,6 @@ protected:
 private:
     LogModel _logModel;
     Eng::Ref<ZephDebugger> _debugger;
-};
-
-// The cell holder of the list: the LogItem on a row's views.
-class MinionGridItemViewsHolder {
-public:
-    LogItem* LogViewItem = nullptr;
-    int ItemIndex = -1;
-
-    // Takes the LogItem on `root`.
-    void CollectViews(Eng::GameObject& root);
-    void Render(const LogModel& model, ZephDebugger* debugger, int index);
 };
 
 } // namespace ZephDebuggerCore

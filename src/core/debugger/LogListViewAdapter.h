@@ -2,7 +2,7 @@
 // The console's list: its own copy of the entries (`Data`) shown in a fixed set of row cells,
 // scrolled to the newest entry as entries arrive. The scroll position p is normalised, 0 at the
 // last entry; the scroll-to-bottom button shows while p is 0.1 or more.
-#include "src/core/debugger/LogItem.h"
+#include "src/core/debugger/MinionGridItemViewsHolder.h"
 
 #include "engine/core/Component.h"
 #include "engine/ui/Selectable.h"

@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/log/Log.h"
-#include "engine/render/Sprite.h"
 
 #include <string>
 
@@ -11,12 +10,6 @@ struct LogModel {
     std::string logString;
     std::string stackTrace;
     Eng::LogType type = Eng::LogType::Log;
-};
-
-// The icon a row shows for one log type.
-struct LogTypeIcon {
-    Eng::LogType type = Eng::LogType::Log;
-    Eng::Ref<Eng::Sprite> icon;
 };
 
 } // namespace ZephDebuggerCore

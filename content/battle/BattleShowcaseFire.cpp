@@ -1,4 +1,4 @@
-#include "content/battle/BattleShowcase.h"
+#include "content/battle/BattleShowcaseFire.h"
 
 #include "content/battle/BattleContent.h"
 #include "src/battle/ammunition/Mortar.h"
