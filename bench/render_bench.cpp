@@ -7,7 +7,7 @@
 
 #include "content/battle/BattleContent.h"
 #include "content/battle/BattleShowcaseFire.h"
-#include "content/look/UiLook.h"
+#include "content/ui/UiLook.h"
 
 #include "engine/audio/AudioOutput.h"
 #include "engine/backend/sdl/SdlOffscreen.h"

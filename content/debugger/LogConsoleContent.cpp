@@ -1,6 +1,6 @@
 #include "content/debugger/LogConsoleContent.h"
 
-#include "content/look/UiLook.h"
+#include "content/ui/UiLook.h"
 #include "src/core/app/DontDestroyOnLoadObj.h"
 #include "src/core/debugger/LogListViewAdapter.h"
 #include "src/core/debugger/ZephDebugger.h"

@@ -3,7 +3,7 @@
 #include "content/Content.h"
 #include "content/audio/AudioContent.h"
 #include "content/debugger/LogConsoleContent.h"
-#include "content/look/UiLook.h"
+#include "content/ui/UiLook.h"
 #include "content/startup/FollowAlpha.h"
 #include "content/startup/StartupLook.h"
 #include "content/language/LanguageContent.h"

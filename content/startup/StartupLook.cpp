@@ -1,6 +1,6 @@
 #include "content/startup/StartupLook.h"
 
-#include "content/look/UiLook.h"
+#include "content/ui/UiLook.h"
 #include "content/startup/LoadingBarSweep.h"
 
 #include "engine/core/Engine.h"

@@ -19,6 +19,13 @@ inline constexpr Eng::Color kMuted = Eng::Color::Hex(0x5E6552);
 inline constexpr Eng::Color kText = Eng::Color::Hex(0xF2EEDC);
 inline constexpr Eng::Color kTextDark = Eng::Color::Hex(0x1E2216);
 inline constexpr Eng::Color kDanger = Eng::Color::Hex(0xB8402E);
+// Backgrounds of whole screens and deep panels, the plain button fill, dim text and the warning
+// yellow.
+inline constexpr Eng::Color kBackground = Eng::Color::Hex(0x14170F);
+inline constexpr Eng::Color kPanelDark = Eng::Color::Hex(0x15181A);
+inline constexpr Eng::Color kButton = Eng::Color::Hex(0x4A5A32);
+inline constexpr Eng::Color kTextDim = Eng::Color::Hex(0x9C9A8E);
+inline constexpr Eng::Color kWarning = Eng::Color::Hex(0xE8C547);
 // The dimming shade behind dialogs.
 inline constexpr Eng::Color kShade = Eng::Color(0.0f, 0.0f, 0.0f, 0.6f);
 
@@ -29,6 +36,14 @@ inline constexpr float kButtonSize = 28;
 
 // A white rounded panel of `size`, kept for the run (tinted by the image colour).
 Eng::Sprite* Panel(Eng::Vec2 size, float corner = 16);
+// A white unit rounded panel whose corners stay round at any size (drawn in nine pieces).
+Eng::Sprite* Panel();
+// A white disc.
+Eng::Sprite* Disc();
+// A disc of the given colour (icons).
+Eng::Sprite* Dot(Eng::Color color);
+// A five-pointed star, white.
+Eng::Sprite* Star();
 
 // A UI child of `parent` with a RectTransform of `size` at `position` (centre anchors).
 Eng::GameObject* Element(const std::string& name, Eng::Transform& parent, Eng::Vec2 size, Eng::Vec2 position = {0, 0});

@@ -3,7 +3,7 @@
 // when xvfb-run is not installed. The pictures stay in the build folder (screenshots/) to look at.
 // Runs in the sanitizer build too (the app is built with the same flags).
 #include "content/battle/BattleContent.h"
-#include "content/look/UiLook.h"
+#include "content/ui/UiLook.h"
 #include "engine/backend/sdl/SdlSurface.h"
 
 #include <gtest/gtest.h>
