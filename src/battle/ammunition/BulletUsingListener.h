@@ -38,7 +38,7 @@ private:
     // Makes the weapon Unavailable unless it already is.
     void StopWeapon();
 
-    GameBattleInventory* _inventory = nullptr;
+    Eng::Ref<GameBattleInventory> _inventory; // reads empty once the stock is gone
     Eng::Ref<Ammunition::Weapon> _attached; // the weapon whose callback we joined
     int32_t _magazineCharge = 0;            // bullets charged for the magazine loaded or loading
 };

@@ -32,7 +32,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    MorvaGames::Velk43::Ammunition::GameBattleInventory* _inventory = nullptr;
+    Eng::Ref<MorvaGames::Velk43::Ammunition::GameBattleInventory> _inventory; // reads empty once the stock is gone
     Eng::Ref<MorvaGames::Velk43::Ammunition::Weapon> _attached;
     bool _isActive = false;
 };
