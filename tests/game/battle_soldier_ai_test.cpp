@@ -302,6 +302,8 @@ TEST_F(SoldierAiTest, GraphActionsFireLogAndCheckWhoSteers) {
     EXPECT_EQ(ai.rifle->State(), WeaponState::Using);
     EXPECT_EQ(steered.rifle->State(), WeaponState::Ready);
     EXPECT_EQ(steeredAgent->Status(), Eng::BGraph::NodeStatus::Running); // the repeat goes on
+    Frames(10); // the steered soldier's check waits out the pause, not logged every frame
+    EXPECT_EQ(log.CountContaining("Starting action:  for Army: True"), 1);
 
     // An empty variable fails the node instead of crashing.
     SoldierParts bare = BuildSoldier(true, {10, 0.5f, 0});
