@@ -18,7 +18,7 @@ public:
     static constexpr int kExecutionOrder = 100;
     int ExecutionOrder() const override { return kExecutionOrder; }
 
-    Eng::Ref<WeaponController> weaponController;
+    Eng::Ref<WeaponController> weaponController; // its ammunition and per-shot price are charged
     bool isReloading = false; // true: charged per magazine; false: per shot
 
     // The controller's weapon as a gun, or nullptr.

@@ -13,7 +13,7 @@ namespace Velk21::GameBattleController {
 // be pressed again after a refill.
 class AutoShotTriggerInput : public MorvaGames::EntitySystem::EntityBehaviour, public Eng::DI::IInjectable {
 public:
-    Eng::Ref<MorvaGames::Velk43::Ammunition::WeaponController> weaponController;
+    Eng::Ref<MorvaGames::Velk43::Ammunition::WeaponController> weaponController; // the weapon it fires
 
     bool IsActive() const { return _isActive; }
     // A press or release of the control serving this weapon (matched by the engine instance id
