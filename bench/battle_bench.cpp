@@ -8,16 +8,29 @@
 // gun opposite whenever it is Ready, while fewer than 10 N projectiles are in the air; guns do
 // not die, so the load stays steady. Frames are 0.02 s: one fixed step each.
 //
+// Soldiers (N = 10, 50, 200 per side): allied riflemen with their behaviour graphs ticking, the
+// allied column, ducking and play freeze, enemy riflemen pairing and firing, all their guns and
+// bullets, spawned through the soldier managers from the soldier templates and interleaved along
+// the ground so that every enemy has an ally within reach. Nobody dies. Also counted: the info
+// log lines per frame (soldier states and graph actions) with a listener attached, as the log
+// console would be.
+//
 // A short run (--benchmark_min_time below 0.5, as ctest's smoke run uses) warms up for 2 s of
 // game time instead of 10 s, so the artillery may not have reached its steady state yet; the
 // counters say how many projectiles were in flight.
 #include "content/battle/BattleContent.h"
+#include "content/battle/SoldierTemplates.h"
+#include "src/battle/ammunition/BulletUsingListener.h"
+#include "src/battle/characters/ArmyAllyManager.h"
+#include "src/battle/characters/ArmyEnemyManager.h"
+#include "src/battle/entity_system/UpdateSystemManager.h"
 #include "src/battle/ammunition/Mortar.h"
 #include "src/battle/ammunition/RotateController.h"
 #include "src/battle/ammunition/WeaponController.h"
 #include "src/battle/entity_system/LifeEntityController.h"
 #include "src/core/pool/QuonPoolManager.h"
 
+#include "engine/assets/Assets.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
@@ -252,6 +265,73 @@ void BM_BattleFrame(benchmark::State& state) {
 
 BENCHMARK(BM_BattleFrame)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+struct SoldierFigures {
+    double frameMs = 0, box2dMs = 0, logLinesPerFrame = 0;
+    int bodies = 0;
+};
+std::map<int, SoldierFigures> g_soldierFigures;
+
+void BM_SoldierFrame(benchmark::State& state) {
+    namespace GC = MorvaGames::Ingame::GameCharacter;
+    const int n = static_cast<int>(state.range(0));
+    Eng::Engine engine;
+    Eng::AudioModule::Get().SetOutput(std::make_shared<DiscardAudio>());
+    Content::RegisterBattleContent();
+    Content::ApplyBattlePhysicsSettings();
+    Eng::GameObject::Create("Systems")->AddComponent<MorvaGames::EntitySystem::UpdateSystemManager>()->entityDataSO =
+        Content::BattleEntityData();
+    const float spacing = 6.0f;
+    auto* ground = Eng::GameObject::Create("Ground");
+    ground->SetLayer(Content::BattleLayers::Ground);
+    ground->transform().SetPosition({n * spacing * 0.5f, -0.5f, 0});
+    ground->AddComponent<Eng::BoxCollider2D>()->SetSize({n * spacing + 400.0f, 1});
+    auto* allies = Eng::GameObject::Create("Allies")->AddComponent<GC::ArmyAllyManager>();
+    auto* enemies = Eng::GameObject::Create("Enemies")->AddComponent<GC::ArmyEnemyManager>();
+    auto* allyTemplate = Eng::Assets::GetTemplate(Content::SoldierTemplateKey("ally_rifleman"))->GetComponent<GC::ArmyController>();
+    auto* enemyTemplate = Eng::Assets::GetTemplate(Content::SoldierTemplateKey("enemy_rifleman"))->GetComponent<GC::ArmyController>();
+    for (int i = 0; i < n; ++i) {
+        for (GC::ArmyController* army : {allies->InstantiateAlly(*allyTemplate, {i * spacing, 0, 0}),
+                                         enemies->InstantiateEnemy(*enemyTemplate, {i * spacing + 4.0f, 0, 0})}) {
+            // Steady load: nobody dies, and there is no battle stock here to pay the guns.
+            army->LifeController()->maxHealth = 1 << 30;
+            army->LifeController()->SetHealth(1 << 29);
+            for (auto* listener : army->gameObject().GetComponentsInChildren<Ammo::BulletUsingListener>(true))
+                Eng::Object::Destroy(listener);
+        }
+    }
+    long long logLines = 0;
+    Eng::Log::AddListener(&logLines, [&logLines](const std::string&, const std::string&, Eng::LogType) { ++logLines; });
+    for (int i = 0; i < g_warmupFrames; ++i) engine.Step(kFrame);
+    logLines = 0;
+    long long frames = 0;
+    for (auto _ : state) {
+        engine.Step(kFrame);
+        ++frames;
+    }
+    Eng::Log::RemoveListener(&logLines);
+
+    auto& physics = Eng::PhysicsWorld2D::Get();
+    const int rawSteps = std::max<int>(20, static_cast<int>(std::min<int64_t>(state.iterations(), 200)));
+    double rawSeconds = 0;
+    std::unique_ptr<b2World> raw;
+    for (int i = 0; i < rawSteps; ++i) {
+        if (i % 50 == 0) raw = CloneWorld(physics.box2d());
+        const auto t0 = std::chrono::steady_clock::now();
+        raw->Step(kFrame, Eng::PhysicsWorld2D::kVelocityIterations, Eng::PhysicsWorld2D::kPositionIterations);
+        rawSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    SoldierFigures f;
+    f.box2dMs = rawSeconds / rawSteps * 1e3;
+    f.bodies = physics.bodyCount();
+    f.logLinesPerFrame = frames ? static_cast<double>(logLines) / static_cast<double>(frames) : 0.0;
+    state.counters["bodies"] = f.bodies;
+    state.counters["box2d_ms"] = f.box2dMs;
+    state.counters["log_lines_per_frame"] = f.logLinesPerFrame;
+    g_soldierFigures[n] = f;
+}
+
+BENCHMARK(BM_SoldierFrame)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+
 class FigureReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -259,7 +339,11 @@ public:
         for (const auto& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
             const int n = std::atoi(run.run_name.args.c_str());
-            if (n > 0) g_figures[n].frameMs = run.GetAdjustedRealTime(); // the unit is ms
+            if (n <= 0) continue;
+            if (run.run_name.function_name == "BM_SoldierFrame")
+                g_soldierFigures[n].frameMs = run.GetAdjustedRealTime(); // the unit is ms
+            else
+                g_figures[n].frameMs = run.GetAdjustedRealTime();
         }
     }
 };
@@ -296,6 +380,20 @@ int main(int argc, char** argv) {
         std::printf("\n");
         previous = &f;
         previousN = n;
+    }
+    std::printf("\n%8s %10s %10s %12s %14s %12s\n", "soldiers", "bodies", "frame ms", "box2d ms", "frame / box2d",
+                "log lines");
+    const SoldierFigures* before = nullptr;
+    int beforeN = 0;
+    for (auto& [n, f] : g_soldierFigures) {
+        std::printf("%3d+%-4d %10d %10.3f %12.3f %13.1fx %12.1f", n, n, f.bodies, f.frameMs, f.box2dMs,
+                    f.box2dMs > 0 ? f.frameMs / f.box2dMs : 0.0, f.logLinesPerFrame);
+        if (before && before->frameMs > 0)
+            std::printf("   x%.1f soldiers -> x%.1f frame time", static_cast<double>(n) / beforeN,
+                        f.frameMs / before->frameMs);
+        std::printf("\n");
+        before = &f;
+        beforeN = n;
     }
     benchmark::Shutdown();
     return 0;

@@ -30,11 +30,12 @@ Eng::GameObject* Joint(Eng::GameObject& parent, const char* name, Eng::Vec3 at) 
 }
 
 // One key of a whole-figure pose: body height and lean, torso lean, and the limb angles (0 hangs
-// straight down; positive swings forward).
+// straight down; positive swings forward; a knee bends with negative angles).
 struct Pose {
     float t;
     float bodyY, bodyRot, torso, armFront, armBack, legFront, legBack;
     float flag = 0.0f; // the flag's scale
+    float kneeFront = 0.0f, kneeBack = 0.0f;
 };
 
 std::shared_ptr<Eng::AnimationClip> MakeClip(const char* name, float length, bool loop, std::vector<Pose> poses) {
@@ -49,6 +50,8 @@ std::shared_ptr<Eng::AnimationClip> MakeClip(const char* name, float length, boo
     auto& legF = clip->AddTrack("Body/LegFront", Eng::AnimatedProperty::LocalRotationZ);
     auto& legB = clip->AddTrack("Body/LegBack", Eng::AnimatedProperty::LocalRotationZ);
     auto& flag = clip->AddTrack("Body/Torso/Flag", Eng::AnimatedProperty::LocalScale);
+    auto& kneeF = clip->AddTrack("Body/LegFront/Shin", Eng::AnimatedProperty::LocalRotationZ);
+    auto& kneeB = clip->AddTrack("Body/LegBack/Shin", Eng::AnimatedProperty::LocalRotationZ);
     for (const Pose& p : poses) {
         Eng::AnimationClip::AddKey(bodyPos, p.t, {0, p.bodyY, 0});
         Eng::AnimationClip::AddKey(bodyRot, p.t, {p.bodyRot, 0, 0});
@@ -58,16 +61,21 @@ std::shared_ptr<Eng::AnimationClip> MakeClip(const char* name, float length, boo
         Eng::AnimationClip::AddKey(legF, p.t, {p.legFront, 0, 0});
         Eng::AnimationClip::AddKey(legB, p.t, {p.legBack, 0, 0});
         Eng::AnimationClip::AddKey(flag, p.t, {p.flag, p.flag, 1});
+        Eng::AnimationClip::AddKey(kneeF, p.t, {p.kneeFront, 0, 0});
+        Eng::AnimationClip::AddKey(kneeB, p.t, {p.kneeBack, 0, 0});
     }
     return clip;
 }
 
-// Lowers a pose into the crouch (the sitting variants).
+// Lowers a pose onto one knee (the sitting variants): the front thigh level with the shin
+// straight down, the back knee on the ground with the shin lying behind.
 std::vector<Pose> Crouched(std::vector<Pose> poses) {
     for (auto& p : poses) {
         p.bodyY -= 0.3f;
         p.legFront = 80.0f;
-        p.legBack = 15.0f;
+        p.kneeFront = -82.0f;
+        p.legBack = 20.0f;
+        p.kneeBack = -105.0f;
     }
     return poses;
 }
@@ -88,15 +96,17 @@ ClipSet& Clips() {
         // Arms forward holding the gun; a slow breath.
         add("Idle", 1.6f, true, {{0.0f, 0, 0, 0, 70, 45, 0, 0}, {0.8f, -0.015f, 0, 2, 72, 47, 0, 0},
                                  {1.6f, 0, 0, 0, 70, 45, 0, 0}});
-        add("Run", 0.5f, true, {{0.0f, 0.0f, 0, -8, 60, 35, 35, -35}, {0.125f, 0.05f, 0, -8, 62, 37, 0, 0},
-                                {0.25f, 0.0f, 0, -8, 60, 35, -35, 35}, {0.375f, 0.05f, 0, -8, 62, 37, 0, 0},
-                                {0.5f, 0.0f, 0, -8, 60, 35, 35, -35}});
-        add("Jump", 0.4f, false, {{0.0f, 0, 0, 0, 70, 45, 0, 0}, {0.15f, 0.05f, 0, -5, 110, 90, 55, 30}});
+        add("Run", 0.5f, true, {{0.0f, 0.0f, 0, -8, 60, 35, 35, -35, 0, -10, -55},
+                                {0.125f, 0.05f, 0, -8, 62, 37, 0, 0, 0, -60, -20},
+                                {0.25f, 0.0f, 0, -8, 60, 35, -35, 35, 0, -55, -10},
+                                {0.375f, 0.05f, 0, -8, 62, 37, 0, 0, 0, -20, -60},
+                                {0.5f, 0.0f, 0, -8, 60, 35, 35, -35, 0, -10, -55}});
+        add("Jump", 0.4f, false, {{0.0f, 0, 0, 0, 70, 45, 0, 0}, {0.15f, 0.05f, 0, -5, 110, 90, 55, 30, 0, -75, -60}});
         // Over the shoulder and out.
         add("Throw", 0.5f, false, {{0.0f, 0, 0, 0, 60, 45, 0, 0}, {0.2f, 0, 0, 12, 200, 30, 10, -10},
                                    {0.32f, 0, 0, -15, 110, 30, 15, -15}, {0.5f, 0, 0, 0, 70, 45, 0, 0}});
         // Bends down to lay the charge.
-        add("Put", 0.6f, false, {{0.0f, 0, 0, 0, 60, 45, 0, 0}, {0.3f, -0.2f, 0, -45, 15, 30, 40, -10},
+        add("Put", 0.6f, false, {{0.0f, 0, 0, 0, 60, 45, 0, 0}, {0.3f, -0.2f, 0, -45, 15, 30, 40, -10, 0, -45, -5},
                                  {0.6f, 0, 0, 0, 70, 45, 0, 0}});
         // Thrown backwards onto the ground.
         add("Died", 0.6f, false, {{0.0f, 0, 0, 0, 70, 45, 0, 0}, {0.25f, 0.1f, 40, 10, 140, 120, 20, 10},
@@ -122,18 +132,22 @@ SoldierFigure BuildSoldierFigure(Eng::GameObject& graphic, BattleSide side, cons
     const bool gunner = look == "gunner";
     const float torsoWidth = gunner ? 0.44f : 0.38f;
 
-    Eng::GameObject* legBack = Joint(*body, "LegBack", {-0.05f, 0.75f, 0});
-    Part(*legBack, "Shape", BattleLook::RoundedRect({0.16f, 0.75f}, 0.05f, {0.5f, 1.0f}), pal.dark, {}, 30, all);
-    Part(*legBack, "Boot", BattleLook::Rect({0.22f, 0.1f}, {0.3f, 0.5f}), boots, {0.02f, -0.72f, 0}, 31, all);
+    // A leg is a thigh turning at the hip and a shin turning at the knee.
+    auto leg = [&](const char* name, float x, Eng::Color color, int order) {
+        Eng::GameObject* thigh = Joint(*body, name, {x, 0.75f, 0});
+        Part(*thigh, "Shape", BattleLook::RoundedRect({0.17f, 0.42f}, 0.05f, {0.5f, 1.0f}), color, {}, order, all);
+        Eng::GameObject* shin = Joint(*thigh, "Shin", {0, -0.38f, 0});
+        Part(*shin, "Shape", BattleLook::RoundedRect({0.15f, 0.4f}, 0.05f, {0.5f, 1.0f}), color, {}, order, all);
+        Part(*shin, "Boot", BattleLook::Rect({0.23f, 0.1f}, {0.3f, 0.5f}), boots, {0.02f, -0.34f, 0}, order + 1, all);
+    };
+    leg("LegBack", -0.05f, pal.dark, 30);
     Eng::GameObject* torso = Joint(*body, "Torso", {0, 0.72f, 0});
     f.torso = Part(*torso, "Shape", BattleLook::RoundedRect({torsoWidth, 0.62f}, 0.08f, {0.5f, 0.0f}), pal.body,
                    {}, 34, all);
     Part(*torso, "Belt", BattleLook::Rect({torsoWidth, 0.07f}), pal.dark, {0, 0.06f, 0}, 35, all);
     Eng::GameObject* armBack = Joint(*torso, "ArmBack", {-0.03f, 0.55f, 0});
     Part(*armBack, "Shape", BattleLook::RoundedRect({0.12f, 0.5f}, 0.05f, {0.5f, 1.0f}), pal.dark, {}, 32, all);
-    Eng::GameObject* legFront = Joint(*body, "LegFront", {0.05f, 0.75f, 0});
-    Part(*legFront, "Shape", BattleLook::RoundedRect({0.17f, 0.75f}, 0.05f, {0.5f, 1.0f}), pal.body, {}, 36, all);
-    Part(*legFront, "Boot", BattleLook::Rect({0.23f, 0.1f}, {0.3f, 0.5f}), boots, {0.02f, -0.72f, 0}, 37, all);
+    leg("LegFront", 0.05f, pal.body, 36);
     Part(*torso, "Head", BattleLook::Circle(0.26f), skin, {0.03f, 0.75f, 0}, 38, all);
     const bool enemy = side == BattleSide::Enemy;
     // The player's side wears a wide brimmed helmet, the enemy a kepi-like cap.

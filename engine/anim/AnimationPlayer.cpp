@@ -172,18 +172,26 @@ void AnimationPlayer::ApplyPose() {
         if (a.weight <= 0.0f) continue;
         float inv = 1.0f / a.weight;
         switch (a.property) {
-        case AnimatedProperty::LocalPosition:
-            static_cast<Transform*>(const_cast<void*>(a.target))->SetLocalPosition(a.value * inv);
+        case AnimatedProperty::LocalPosition: {
+            auto* t = static_cast<Transform*>(const_cast<void*>(a.target));
+            const Vec3 v = a.value * inv;
+            const Vec3 now = t->localPosition();
+            if (v.x != now.x || v.y != now.y || v.z != now.z) t->SetLocalPosition(v); // unchanged: no write
             break;
+        }
         case AnimatedProperty::LocalRotationZ: {
             auto* t = static_cast<Transform*>(const_cast<void*>(a.target));
             Vec3 e = t->localEulerAngles();
-            t->SetLocalEulerAngles({e.x, e.y, a.value.x * inv});
+            if (e.z != a.value.x * inv) t->SetLocalEulerAngles({e.x, e.y, a.value.x * inv});
             break;
         }
-        case AnimatedProperty::LocalScale:
-            static_cast<Transform*>(const_cast<void*>(a.target))->SetLocalScale(a.value * inv);
+        case AnimatedProperty::LocalScale: {
+            auto* t = static_cast<Transform*>(const_cast<void*>(a.target));
+            const Vec3 v = a.value * inv;
+            const Vec3 now = t->localScale();
+            if (v.x != now.x || v.y != now.y || v.z != now.z) t->SetLocalScale(v);
             break;
+        }
         case AnimatedProperty::SpriteColor:
             static_cast<SpriteRenderer*>(const_cast<void*>(a.target))->color =
                 Color{a.color.r * inv, a.color.g * inv, a.color.b * inv, a.color.a * inv};

@@ -111,25 +111,25 @@ std::unique_ptr<Node> BehaviourGraph::BuildNode(const Json& json, const std::str
     if (!json.is_object()) Fail(where, "a node must be an object");
     if (!json.contains("type") || !json["type"].is_string()) Fail(where, "a node needs a string 'type'");
     std::string type = json["type"].get<std::string>();
-    const NodeSpec* spec = NodeRegistry::Find(type);
-    if (!spec) Fail(where, "unknown node type '" + type + "'");
+    const NodeTypeInfo* info = NodeRegistry::Find(type);
+    if (!info) Fail(where, "unknown node type '" + type + "'");
     const Json empty = Json::array();
     const Json& children = json.contains("children") ? json["children"] : empty;
     if (!children.is_array()) Fail(where, "'children' must be an array");
     int count = static_cast<int>(children.size());
-    if (count < spec->minChildren || count > spec->maxChildren)
+    if (count < info->minChildren || count > info->maxChildren)
         Fail(where, type + " takes " +
-                        (spec->minChildren == spec->maxChildren
-                             ? std::to_string(spec->minChildren)
-                             : "at least " + std::to_string(spec->minChildren)) +
+                        (info->minChildren == info->maxChildren
+                             ? std::to_string(info->minChildren)
+                             : "at least " + std::to_string(info->minChildren)) +
                         " child node(s), not " + std::to_string(count));
-    std::unique_ptr<Node> node = spec->make();
+    std::unique_ptr<Node> node = info->make();
     node->_name = json.contains("name") && json["name"].is_string() ? json["name"].get<std::string>() : type;
     node->_owner = owner;
     const Json noVars = Json::object();
     const Json& vars = json.contains("vars") ? json["vars"] : noVars;
     if (!vars.is_object()) Fail(where, "'vars' must be an object");
-    for (auto& field : spec->variables) {
+    for (auto& field : info->variables) {
         if (!vars.contains(field.field) || !vars[field.field].is_string())
             Fail(where, "the field '" + field.field + "' is not linked to a variable");
         std::string variable = vars[field.field].get<std::string>();

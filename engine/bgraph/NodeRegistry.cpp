@@ -17,16 +17,16 @@ namespace {
 using VariableMaker = std::function<std::unique_ptr<BlackboardVariableBase>(std::string)>;
 
 struct Tables {
-    std::map<std::string, NodeSpec, std::less<>> nodes;
+    std::map<std::string, NodeTypeInfo, std::less<>> nodes;
     std::map<std::string, VariableMaker, std::less<>> variables;
     Tables() {
         constexpr int many = 1 << 20;
-        nodes["Sequence"] = NodeSpec{[] { return std::make_unique<Sequence>(); }, 1, many, {}};
-        nodes["Selector"] = NodeSpec{[] { return std::make_unique<Selector>(); }, 1, many, {}};
-        nodes["Repeat"] = NodeSpec{[] { return std::make_unique<Repeat>(); }, 1, 1, {}};
-        nodes["Inverter"] = NodeSpec{[] { return std::make_unique<Inverter>(); }, 1, 1, {}};
-        nodes["Succeeder"] = NodeSpec{[] { return std::make_unique<Succeeder>(); }, 1, 1, {}};
-        nodes["Wait"] = NodeSpec{[] { return std::make_unique<Wait>(); }, 0, 0, {}};
+        nodes["Sequence"] = NodeTypeInfo{[] { return std::make_unique<Sequence>(); }, 1, many, {}};
+        nodes["Selector"] = NodeTypeInfo{[] { return std::make_unique<Selector>(); }, 1, many, {}};
+        nodes["Repeat"] = NodeTypeInfo{[] { return std::make_unique<Repeat>(); }, 1, 1, {}};
+        nodes["Inverter"] = NodeTypeInfo{[] { return std::make_unique<Inverter>(); }, 1, 1, {}};
+        nodes["Succeeder"] = NodeTypeInfo{[] { return std::make_unique<Succeeder>(); }, 1, 1, {}};
+        nodes["Wait"] = NodeTypeInfo{[] { return std::make_unique<Wait>(); }, 0, 0, {}};
         variables["float"] = [](std::string n) { return std::make_unique<BlackboardVariable<float>>(std::move(n)); };
         variables["int"] = [](std::string n) { return std::make_unique<BlackboardVariable<int>>(std::move(n)); };
         variables["bool"] = [](std::string n) { return std::make_unique<BlackboardVariable<bool>>(std::move(n)); };
@@ -44,12 +44,12 @@ std::mutex& M() {
 
 } // namespace
 
-void NodeRegistry::Register(std::string type, NodeSpec spec) {
+void NodeRegistry::Register(std::string type, NodeTypeInfo info) {
     std::lock_guard lock(M());
-    T().nodes[std::move(type)] = std::move(spec);
+    T().nodes[std::move(type)] = std::move(info);
 }
 
-const NodeSpec* NodeRegistry::Find(std::string_view type) {
+const NodeTypeInfo* NodeRegistry::Find(std::string_view type) {
     std::lock_guard lock(M());
     auto it = T().nodes.find(type);
     return it == T().nodes.end() ? nullptr : &it->second;

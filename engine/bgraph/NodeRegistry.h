@@ -17,7 +17,7 @@ struct NodeVariableField {
 };
 
 // How graph files name a node type: its factory, how many children it takes and its links.
-struct NodeSpec {
+struct NodeTypeInfo {
     std::function<std::unique_ptr<Node>()> make;
     int minChildren = 0;
     int maxChildren = 0;
@@ -28,12 +28,12 @@ struct NodeSpec {
 // are always known; games add their actions and the types of their variables.
 class NodeRegistry {
 public:
-    static void Register(std::string type, NodeSpec spec);
+    static void Register(std::string type, NodeTypeInfo info);
     template <class T>
     static void RegisterAction(std::string type, std::vector<NodeVariableField> variables = {}) {
-        Register(std::move(type), NodeSpec{[] { return std::make_unique<T>(); }, 0, 0, std::move(variables)});
+        Register(std::move(type), NodeTypeInfo{[] { return std::make_unique<T>(); }, 0, 0, std::move(variables)});
     }
-    static const NodeSpec* Find(std::string_view type);
+    static const NodeTypeInfo* Find(std::string_view type);
 
     // A variable type by the name graph files use ("float", "WeaponController", ...).
     static void RegisterVariableType(std::string typeName,

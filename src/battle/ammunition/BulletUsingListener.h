@@ -18,7 +18,7 @@ public:
     static constexpr int kExecutionOrder = 100;
     int ExecutionOrder() const override { return kExecutionOrder; }
 
-    Eng::Ref<WeaponController> weaponController;
+    Eng::Ref<WeaponController> weaponController; // its ammunition and per-shot price are charged
     bool isReloading = false; // true: charged per magazine; false: per shot
 
     // The controller's weapon as a gun, or nullptr.
@@ -38,7 +38,7 @@ private:
     // Makes the weapon Unavailable unless it already is.
     void StopWeapon();
 
-    GameBattleInventory* _inventory = nullptr;
+    Eng::Ref<GameBattleInventory> _inventory; // reads empty once the stock is gone
     Eng::Ref<Ammunition::Weapon> _attached; // the weapon whose callback we joined
     int32_t _magazineCharge = 0;            // bullets charged for the magazine loaded or loading
 };

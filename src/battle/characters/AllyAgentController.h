@@ -14,13 +14,13 @@ public:
     float followDistance = 10.0f;   // gap beyond which it closes up
     float separationDistance = 1.0f; // gap under which two soldiers push apart
     float visionRange = 20.0f;      // how far ahead a leader may be
-    Eng::Ref<Eng::Transform> raycastOrigin;
-    float raycastDistance = 2.0f;
-    uint32_t obstacleLayerMask = 0;
-    Eng::Ref<ArmyController> armyController;
-    Eng::Ref<EntityBehaviours::Entity2DHorizontalMovement> horizontalMovement;
-    Eng::Ref<LifeArmyController> lifeArmyController;
-    Eng::Ref<ArmyStateController> armyStateController;
+    Eng::Ref<Eng::Transform> raycastOrigin; // origin of the obstacle probe (its own position when empty)
+    float raycastDistance = 2.0f; // length of the obstacle probe
+    uint32_t obstacleLayerMask = 0; // layers that stop the column
+    Eng::Ref<ArmyController> armyController; // the soldier it drives
+    Eng::Ref<EntityBehaviours::Entity2DHorizontalMovement> horizontalMovement; // runs it right or stops it
+    Eng::Ref<LifeArmyController> lifeArmyController; // dead: it does nothing
+    Eng::Ref<ArmyStateController> armyStateController; // its state
 
     // Every started ally agent.
     static std::vector<AllyAgentController*>& AllAgents();
@@ -46,6 +46,8 @@ public:
     void OnChangeStateMainWeapon(Velk43::Ammunition::WeaponState state);
 
     void OnUpdate() override { Moving(); }
+    // Driven by the entity loop alone (Start still runs).
+    bool ReceivesUpdates() const override { return false; }
 
 protected:
     void Start() override;

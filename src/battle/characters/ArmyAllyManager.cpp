@@ -12,18 +12,28 @@ namespace MorvaGames::Ingame::GameCharacter {
 using MorvaMessage::DisposableExtensions;
 using MorvaMessage::MorvaPipe;
 
-ArmyController* InstantiateSoldier(const ArmyController& army, Eng::Vec3 position) {
+ArmyController* InstantiateSoldier(const ArmyController& army, Eng::Vec3 position,
+                                   Eng::Ref<Eng::DI::LifetimeScope>& scope) {
     const Eng::GameObject& original = army.gameObject();
     const int index = original.GetComponentIndex(&army);
+    auto usable = [](Eng::DI::LifetimeScope* s) {
+        return s && s->IsBuilt() && s->Container()->IsRegistered<Velk43::Ammunition::GameBattleInventory>();
+    };
+    if (!usable(scope.get())) {
+        scope = nullptr;
+        for (auto* candidate : Eng::Engine::FindObjectsByType<Eng::DI::LifetimeScope>())
+            if (usable(candidate)) {
+                scope = candidate;
+                break;
+            }
+    }
     Eng::GameObject* copy = nullptr;
-    for (auto* scope : Eng::Engine::FindObjectsByType<Eng::DI::LifetimeScope>()) {
-        if (!scope->IsBuilt() || !scope->Container()->IsRegistered<Velk43::Ammunition::GameBattleInventory>()) continue;
-        copy = scope->Container()->Instantiate(original, nullptr, [position](Eng::GameObject& go) {
+    if (auto* s = scope.get())
+        copy = s->Container()->Instantiate(original, nullptr, [position](Eng::GameObject& go) {
             go.transform().SetPositionAndRotation(position, Eng::Quat::identity());
         });
-        break;
-    }
-    if (!copy) copy = Eng::Instantiate(original, position, Eng::Quat::identity());
+    else
+        copy = Eng::Instantiate(original, position, Eng::Quat::identity());
     return dynamic_cast<ArmyController*>(copy->components()[static_cast<size_t>(index)].get());
 }
 
@@ -37,7 +47,7 @@ void ArmyAllyManager::Start() {
 }
 
 ArmyController* ArmyAllyManager::InstantiateAlly(const ArmyController& army, Eng::Vec3 position) {
-    ArmyController* copy = InstantiateSoldier(army, position);
+    ArmyController* copy = InstantiateSoldier(army, position, _scope);
     if (!copy) return nullptr;
     copy->armyId = static_cast<int32_t>(_allies.size());
     _allies.emplace_back(copy);

@@ -3,6 +3,7 @@
 #include "src/battle/characters/CharacterPayloads.h"
 
 #include "engine/core/Delegate.h"
+#include "engine/di/LifetimeScope.h"
 #include "engine/math/Vec.h"
 
 #include <vector>
@@ -33,10 +34,12 @@ protected:
 
 private:
     std::vector<Eng::Ref<ArmyController>> _allies;
+    Eng::Ref<Eng::DI::LifetimeScope> _scope; // the battle scope, once found
 };
 
 // Copies a soldier template through the scene's battle scope when one is built (so its stock
-// users are injected), else plainly.
-ArmyController* InstantiateSoldier(const ArmyController& army, Eng::Vec3 position);
+// users are injected), else plainly. The scope found is kept in `scope` for the next spawns, so
+// a spawn does not search the scene again.
+ArmyController* InstantiateSoldier(const ArmyController& army, Eng::Vec3 position, Eng::Ref<Eng::DI::LifetimeScope>& scope);
 
 } // namespace MorvaGames::Ingame::GameCharacter

@@ -27,11 +27,11 @@ struct ActionVariants {
 // is a warning and the state still changes.
 class ArmyAnimator : public Eng::Behaviour {
 public:
-    Eng::Ref<Eng::AnimationPlayer> animator;
-    Eng::Ref<ArmyStateController> stateController;
-    std::vector<BaseClip> baseClips;
-    std::vector<ActionVariants> actionVariants;
-    float fade = 0.12f;
+    Eng::Ref<Eng::AnimationPlayer> animator; // the body's clip player
+    Eng::Ref<ArmyStateController> stateController; // whose changes it follows
+    std::vector<BaseClip> baseClips; // a later entry for a posture replaces an earlier one
+    std::vector<ActionVariants> actionVariants; // the clips of each action
+    float fade = 0.12f; // seconds of each cross-fade
 
     ArmyState CurrentBase() const { return _currentBase; }
     static bool IsBase(ArmyState state) { return state == ArmyState::Idle || state == ArmyState::Sit; }

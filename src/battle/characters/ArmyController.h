@@ -19,12 +19,12 @@ namespace MorvaGames::Ingame::GameCharacter {
 class ArmyController : public EntitySystem::EntityBehaviour {
 public:
     Eng::Ref<EntityBehaviours::Entity2DHorizontalMovement> entity2DHorizontalMovement; // may be empty
-    std::vector<AnimationStateWeapon> weaponAnimController;
-    Eng::Ref<Velk43::Ammunition::WeaponController> mainWeaponController;
-    Eng::Ref<EntityLife::LifeEntityController> lifeController;
-    Eng::Ref<Eng::GameObject> pickMarker;
-    Eng::Ref<ArmyAnimator> armyAnimator;
-    Eng::Ref<ArmyStateController> armyStateController;
+    std::vector<AnimationStateWeapon> weaponAnimController; // its guns and the states they show
+    Eng::Ref<Velk43::Ammunition::WeaponController> mainWeaponController; // the gun the AI fires
+    Eng::Ref<EntityLife::LifeEntityController> lifeController; // its health; its death runs OnDied
+    Eng::Ref<Eng::GameObject> pickMarker; // shown while the player steers this soldier
+    Eng::Ref<ArmyAnimator> armyAnimator; // its clip switcher (the posture lives there)
+    Eng::Ref<ArmyStateController> armyStateController; // its state
     Eng::Ref<Eng::Collider2D> moveCollider; // no use of its own
     Eng::Ref<Eng::Collider2D> hitCollider;  // on only while the player steers this soldier
     int32_t armyId = 0;                     // index in its manager's list
@@ -55,6 +55,8 @@ public:
 
     // Run while moving on the ground; back to the posture when the run stops.
     void OnUpdate() override;
+    // Driven by the entity loop alone (Start still runs).
+    bool ReceivesUpdates() const override { return false; }
 
 protected:
     void Awake() override;

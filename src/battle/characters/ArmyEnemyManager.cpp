@@ -5,7 +5,7 @@
 namespace MorvaGames::Ingame::GameCharacter {
 
 ArmyController* ArmyEnemyManager::InstantiateEnemy(const ArmyController& army, Eng::Vec3 position) {
-    ArmyController* copy = InstantiateSoldier(army, position);
+    ArmyController* copy = InstantiateSoldier(army, position, _scope);
     if (!copy) return nullptr;
     copy->armyId = static_cast<int32_t>(_enemy.size());
     _enemy.emplace_back(copy);

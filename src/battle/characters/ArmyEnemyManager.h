@@ -2,6 +2,7 @@
 #include "src/battle/characters/ArmyController.h"
 
 #include "engine/core/Delegate.h"
+#include "engine/di/LifetimeScope.h"
 #include "engine/math/Vec.h"
 
 #include <optional>
@@ -30,6 +31,7 @@ public:
 
 private:
     std::vector<Eng::Ref<ArmyController>> _enemy;
+    Eng::Ref<Eng::DI::LifetimeScope> _scope; // the battle scope, once found
 };
 
 } // namespace MorvaGames::Ingame::GameCharacter

@@ -9,7 +9,7 @@ namespace MorvaGames::Ingame::GameCharacter {
 // Lets a soldier move and turn only while the battle is being played.
 class CharacterControlState : public Eng::Behaviour {
 public:
-    Eng::Ref<EntityBehaviours::Entity2DMovement> entity2DMovement;
+    Eng::Ref<EntityBehaviours::Entity2DMovement> entity2DMovement; // the movement it switches
 
     void OnGameState(EntitySystem::GameStatePayload payload);
     bool ReceivesUpdates() const override { return false; }

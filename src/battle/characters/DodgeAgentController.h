@@ -10,19 +10,21 @@ namespace MorvaGames::Ingame::GameCharacter {
 // stand up again once none has come for undodgeDelay seconds.
 class DodgeAgentController : public EntitySystem::EntityBehaviour {
 public:
-    Eng::Ref<ArmyController> armyController;
-    Eng::Ref<LifeArmyController> lifeArmyController;
-    float checkRadius = 5.0f;
+    Eng::Ref<ArmyController> armyController; // the soldier that ducks
+    Eng::Ref<LifeArmyController> lifeArmyController; // dead: it does nothing
+    float checkRadius = 5.0f; // how close a projectile makes it duck
     uint32_t bulletLayer = 0; // layer mask of the projectiles to duck from
-    float undodgeDelay = 5.0f;
-    float timeSinceLastThreat = std::numeric_limits<float>::infinity();
-    bool isDodging = false;
+    float undodgeDelay = 5.0f; // seconds without a threat before it stands
+    float timeSinceLastThreat = std::numeric_limits<float>::infinity(); // seconds since the last threat
+    bool isDodging = false; // ducking now
 
     // The soldier's posture toggle.
     void DodgeAgent();
     // Stands up (Idle).
     void UnDodgeAgent();
     void OnUpdate() override;
+    // Driven by the entity loop alone (Start still runs).
+    bool ReceivesUpdates() const override { return false; }
 
 protected:
     void Start() override;

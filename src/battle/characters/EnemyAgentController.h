@@ -13,19 +13,19 @@ namespace MorvaGames::Ingame::GameCharacter {
 // anything close, turning to it.
 class EnemyAgentController : public EntitySystem::EntityBehaviour {
 public:
-    Eng::Ref<ArmyController> armyController;
-    Eng::Ref<ArmyStateController> armyStateController;
-    Eng::Ref<EntityBehaviours::Entity2DHorizontalMovement> horizontalMovement;
-    Eng::Ref<LifeArmyController> lifeArmyController;
-    Eng::Ref<Velk43::Ammunition::WeaponController> grenadeWeaponController;
+    Eng::Ref<ArmyController> armyController; // the soldier it drives
+    Eng::Ref<ArmyStateController> armyStateController; // its state
+    Eng::Ref<EntityBehaviours::Entity2DHorizontalMovement> horizontalMovement; // turned to face targets
+    Eng::Ref<LifeArmyController> lifeArmyController; // dead: it does nothing
+    Eng::Ref<Velk43::Ammunition::WeaponController> grenadeWeaponController; // thrown from a sitting posture
     float shootDelay = 0.5f; // not used
     float detectRadius = 10.0f; // length of the line of fire
-    uint32_t enemyLayerMask = 0;
-    Eng::Ref<Eng::Transform> raycastPoint;
+    uint32_t enemyLayerMask = 0; // layers of its targets
+    Eng::Ref<Eng::Transform> raycastPoint; // origin of the line of fire (its own position when empty)
     Eng::Ref<Eng::Transform> bodyTransform; // its local rotation tells the facing
-    float detectRadiusAttackNearly = 5.0f;
-    float detectRadiusAttackGrenade = 5.0f;
-    bool hasPaired = false;
+    float detectRadiusAttackNearly = 5.0f; // close-combat radius
+    float detectRadiusAttackGrenade = 5.0f; // grenade radius
+    bool hasPaired = false; // paired once; a lone survivor never pairs again
 
     // Every enabled enemy agent.
     static std::vector<EnemyAgentController*>& AllAgents();
@@ -50,6 +50,8 @@ public:
     float GetTargetDirection() const;
     void OnChangeStateWeapon(Velk43::Ammunition::WeaponState state);
     void OnUpdate() override;
+    // Driven by the entity loop alone (Start still runs).
+    bool ReceivesUpdates() const override { return false; }
 
 protected:
     void OnEnable() override;

@@ -13,7 +13,7 @@ namespace Velk21::GameBattleController {
 // be pressed again after a refill.
 class AutoShotTriggerInput : public MorvaGames::EntitySystem::EntityBehaviour, public Eng::DI::IInjectable {
 public:
-    Eng::Ref<MorvaGames::Velk43::Ammunition::WeaponController> weaponController;
+    Eng::Ref<MorvaGames::Velk43::Ammunition::WeaponController> weaponController; // the weapon it fires
 
     bool IsActive() const { return _isActive; }
     // A press or release of the control serving this weapon (matched by the engine instance id
@@ -22,6 +22,8 @@ public:
     // A destroyed weapon ends the hold.
     void OnWeaponStateChange(MorvaGames::Velk43::Ammunition::WeaponState state);
     void OnUpdate() override;
+    // Driven by the entity loop alone (Start still runs).
+    bool ReceivesUpdates() const override { return false; }
 
     void Inject(Eng::DI::IObjectResolver& resolver) override;
 
@@ -30,7 +32,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    MorvaGames::Velk43::Ammunition::GameBattleInventory* _inventory = nullptr;
+    Eng::Ref<MorvaGames::Velk43::Ammunition::GameBattleInventory> _inventory; // reads empty once the stock is gone
     Eng::Ref<MorvaGames::Velk43::Ammunition::Weapon> _attached;
     bool _isActive = false;
 };

@@ -209,6 +209,13 @@ TEST_F(BehaviourGraphTest, MalformedGraphsAreClearErrorsNamingFileAndNode) {
         EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
     }
     BehaviourGraph::SetLibraryRoot("/nonexistent-graphs");
+    // An agent whose graph cannot be read says so once and then stays idle.
+    auto* go = Eng::GameObject::Create("Lost");
+    auto* lost = go->AddComponent<BehaviourGraphAgent>();
+    lost->graphKey = "bt_missing";
+    Frames(3);
+    EXPECT_EQ(log.CountContaining("Behaviour graph '/nonexistent-graphs/bt_missing.json'"), 1);
+    EXPECT_EQ(lost->Status(), NodeStatus::Uninitialized);
     EXPECT_THROW(BehaviourGraph::Load("bt_missing"), Eng::BGraph::BehaviourGraphError);
     EXPECT_THROW(BehaviourGraph::Load("../etc/passwd"), Eng::BGraph::BehaviourGraphError);
 }

@@ -1,7 +1,10 @@
 // The battle stock: the take at the start (only what was really taken), charges per shot and per
 // magazine with their boundaries, losses, the settlement at a win (with the magazine refund,
 // published before the settle as the battle logic does) and at a loss, and hold-to-fire.
+#include "content/battle/BattleContent.h"
+#include "content/battle/SoldierTemplates.h"
 #include "src/battle/ammunition/BulletUsingListener.h"
+#include "src/battle/characters/ArmyAllyManager.h"
 #include "src/battle/ammunition/FakeMortar.h"
 #include "src/battle/ammunition/GameBattleInventory.h"
 #include "src/battle/ammunition/MachineGun.h"
@@ -13,7 +16,9 @@
 #include "src/game_data/holders/MapBattleDataHolder.h"
 #include "tests/support/PersistenceFixture.h"
 
+#include "engine/assets/Assets.h"
 #include "engine/di/Container.h"
+#include "engine/di/LifetimeScope.h"
 
 #include <gtest/gtest.h>
 
@@ -350,6 +355,50 @@ TEST_F(BattleStockTest, HoldToFireFiresWhileHeldAndPayableAndOnlyForItsOwnContro
     MorvaPipe::Publish(Ammo::ShotDataPayload{id, true});
     rifle.gun->ChangeState(WeaponState::Destroyed);
     EXPECT_FALSE(trigger->IsActive());
+}
+
+// The battle scene's scope as the battle builds it: the shared holders from the root, and the
+// scene's stock.
+class BattleScope : public Eng::DI::LifetimeScope {
+public:
+    InventoryItemDataHolder* inventory = nullptr;
+    MapBattleDataHolder* map = nullptr;
+    Ammo::GameBattleInventory* stock = nullptr;
+
+protected:
+    void Configure(Eng::DI::ContainerBuilder& builder) override {
+        builder.RegisterInstance(*inventory);
+        builder.RegisterInstance(*map);
+        builder.RegisterInstance(*stock);
+    }
+};
+
+TEST_F(BattleStockTest, SoldiersSpawnedInTheBattleAreInjectedSoTheirGunsArePaidFromTheStock) {
+    Content::RegisterBattleContent();
+    battles->mapInventoryData = {{IDMapBattle::Sarvo, {Need(Cat::Bullet, Item::Bullet_9mm, 60)}}};
+    inventory.ChangeQuantityItemPlayerData(Cat::Bullet, EnumToInt(Item::Bullet_9mm), 100);
+    auto* go = Eng::GameObject::Create("Battle");
+    go->SetActive(false);
+    stock = go->AddComponent<Ammo::GameBattleInventory>();
+    auto* scope = go->AddComponent<BattleScope>();
+    scope->inventory = &inventory;
+    scope->map = &map;
+    scope->stock = stock;
+    scope->autoInjectComponents.emplace_back(stock);
+    go->SetActive(true);
+    stock->SetupInventory();
+    auto* allies = go->AddComponent<MorvaGames::Ingame::GameCharacter::ArmyAllyManager>();
+    Frame();
+    auto* tpl = Eng::Assets::GetTemplate(Content::SoldierTemplateKey("ally_rifleman"))
+                    ->GetComponent<MorvaGames::Ingame::GameCharacter::ArmyController>();
+    auto* soldier = allies->InstantiateAlly(*tpl, {0, 0, 0});
+    auto* rifle = dynamic_cast<Ammo::MachineGun*>(soldier->MainWeaponController()->Weapon());
+    ASSERT_NE(rifle, nullptr);
+    Frame();
+    EXPECT_EQ(Stock(Item::Bullet_9mm), 60 - rifle->amountBulletMax); // the first magazine was paid
+    rifle->ChangeState(WeaponState::Reloading);
+    EXPECT_EQ(Stock(Item::Bullet_9mm), 60 - 2 * rifle->amountBulletMax);
+    EXPECT_EQ(rifle->State(), WeaponState::Reloading); // paid, so not stopped
 }
 
 } // namespace

@@ -202,6 +202,9 @@ TEST_F(SoldierAiTest, EnemiesPairWithTheNearestLivingUnpairedAndTheDrawDecidesWh
     EXPECT_EQ(EnemyOf(c)->Partner(), EnemyOf(a));
     EXPECT_EQ(EnemyOf(a)->CurrentState(), GC::AgentState::Shooting);
     EXPECT_EQ(EnemyOf(c)->CurrentState(), GC::AgentState::Crouching);
+    // Our reading: a role is only stored; the posture changes by the reload rule alone.
+    EXPECT_EQ(c.army->CurrentState(), ArmyState::Sit);
+    EXPECT_EQ(a.army->CurrentState(), ArmyState::Sit);
     Frames(60); // the last one finds nobody unpaired
     EXPECT_FALSE(EnemyOf(far)->hasPaired);
     EXPECT_EQ(EnemyOf(far)->CurrentState(), GC::AgentState::Idle);
@@ -247,8 +250,12 @@ TEST_F(SoldierAiTest, ShooterFiresAlongItsFacingAndTurnsToCloseTargets) {
     Frames(3);
     EXPECT_EQ(shooter.rifle->State(), WeaponState::Ready);
 
-    // Close by on the left: it turns to it and fires.
-    target->transform().SetPosition({-3, 0.5f, 0});
+    // Close by on the left: it turns to it and fires. Our reading: the close-range circle is
+    // centred on the soldier itself, not on the origin of its line of fire.
+    auto* muzzle = Eng::GameObject::Create("FarMuzzle", &shooter.army->transform());
+    muzzle->transform().SetLocalPosition({6, 0, 0});
+    EnemyOf(shooter)->raycastPoint = &muzzle->transform();
+    target->transform().SetPosition({-4, 0.5f, 0});
     Frame();
     EXPECT_EQ(EnemyOf(shooter)->CurrentTarget(), &target->transform());
     EXPECT_EQ(EnemyOf(shooter)->GetTargetDirection(), -1.0f);
@@ -295,6 +302,8 @@ TEST_F(SoldierAiTest, GraphActionsFireLogAndCheckWhoSteers) {
     EXPECT_EQ(ai.rifle->State(), WeaponState::Using);
     EXPECT_EQ(steered.rifle->State(), WeaponState::Ready);
     EXPECT_EQ(steeredAgent->Status(), Eng::BGraph::NodeStatus::Running); // the repeat goes on
+    Frames(10); // the steered soldier's check waits out the pause, not logged every frame
+    EXPECT_EQ(log.CountContaining("Starting action:  for Army: True"), 1);
 
     // An empty variable fails the node instead of crashing.
     SoldierParts bare = BuildSoldier(true, {10, 0.5f, 0});

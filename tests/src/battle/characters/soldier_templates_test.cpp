@@ -133,3 +133,28 @@ TEST(SoldierCatalogueTest, BrokenEntriesAreReportedWithTheirPlace) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SoldierTemplatesTest, InAFirefightEachSideHitsTheOther) {
+    // No battle stock here: the allies' guns fire their first magazine and then stop, which is
+    // plenty at this range. The enemies are made tough so that they live to answer.
+    std::vector<GC::ArmyController*> allies, enemies;
+    for (int i = 0; i < 3; ++i) allies.push_back(Spawn("ally_rifleman", i * 1.5f));
+    for (int i = 0; i < 3; ++i) {
+        enemies.push_back(Spawn("enemy_rifleman", 6.0f + i * 1.5f));
+        enemies.back()->LifeController()->maxHealth = 100000;
+        enemies.back()->LifeController()->SetHealth(100000);
+    }
+    auto hurt = [](const std::vector<GC::ArmyController*>& side) {
+        int n = 0;
+        for (auto* a : side) n += a->LifeController()->CurrentHealth() < a->LifeController()->maxHealth ? 1 : 0;
+        return n;
+    };
+    for (int frames = 0; frames < 1000 && (hurt(allies) == 0 || hurt(enemies) == 0); ++frames) Frames(1);
+    EXPECT_GT(hurt(enemies), 0);
+    EXPECT_GT(hurt(allies), 0);
+    EXPECT_EQ(log.Count(Eng::LogType::Error), 0);
+}
+
+} // namespace
