@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/ComponentBase.h"
+#include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 
 #include <memory>
@@ -100,7 +100,6 @@ private:
 };
 
 } // namespace Eng
-
 
 namespace Eng {
 

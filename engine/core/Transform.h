@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/ComponentBase.h"
+#include "engine/core/Component.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec.h"

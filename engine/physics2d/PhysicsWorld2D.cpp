@@ -1,7 +1,7 @@
 #include "engine/physics2d/PhysicsWorld2D.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Lifecycle.h"
+#include "engine/core/detail/Lifecycle.h"
 #include "engine/log/Log.h"
 #include "engine/physics2d/Physics2D.h"
 
