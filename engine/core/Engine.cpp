@@ -1,17 +1,16 @@
 #include "engine/core/Engine.h"
 
-#include "engine/core/MainThread.h"
 #include "engine/core/detail/EngineState.h"
 #include "engine/core/detail/Lifecycle.h"
 #include "engine/log/Log.h"
+#include "engine/tasks/MainThread.h"
+#include "engine/tasks/detail/SuspendedFrames.h"
 
 #include <algorithm>
-#include <atomic>
 
 namespace Eng {
 namespace {
 Engine* s_current = nullptr;
-std::atomic<uint64_t> s_generation{0};
 
 std::vector<std::function<void()>>& StartupHooks() {
     static std::vector<std::function<void()>> hooks;
@@ -24,8 +23,8 @@ bool HasEngine() { return s_current != nullptr; }
 
 Engine::Engine(EngineConfig config) : _config(config), _state(std::make_unique<State>()) {
     s_current = this;
-    ++s_generation;
     MainThread::detail::SetMainThread();
+    _scheduler.SetFrameSource([]() -> int64_t { return Time::frameCount(); });
     _state->fixedDeltaTime = config.fixedDeltaTime;
     _targetFrameRate = config.targetFrameRate;
     SceneManager::CreateScene("Untitled");
@@ -49,6 +48,9 @@ Engine::~Engine() {
     (void)MainThread::detail::TakePosts();
     _hooks = {};
     _services.clear();
+    // Routines still parked (an alert nobody answers, a wait that can no longer end) go with
+    // the engine, and the objects their frames kept alive with them.
+    detail::DestroySuspendedFrames();
     _state->active.clear();
     _state->pendingActive.clear();
     _state->startQueue.clear();
@@ -63,7 +65,7 @@ Engine& Engine::Current() {
 
 bool Engine::HasCurrent() { return s_current != nullptr; }
 
-uint64_t Engine::Generation() { return s_generation.load(); }
+uint64_t Engine::Generation() { return Scheduler::Generation(); }
 
 void Engine::AddStartupHook(std::function<void()> fn) { StartupHooks().push_back(std::move(fn)); }
 

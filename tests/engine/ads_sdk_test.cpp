@@ -1,6 +1,6 @@
 // The ad network and consent stand-ins: behaviour from the settings file, callbacks on the SDK's
 // own thread, and the requests they were given.
-#include "engine/core/MainThread.h"
+#include "engine/tasks/MainThread.h"
 #include "engine/platform/AdNetwork.h"
 #include "engine/platform/Consent.h"
 #include "engine/platform/Files.h"
