@@ -12,14 +12,15 @@ Component::Component() {
     if (HasEngine()) _order = CurrentState().nextOrder++;
 }
 
-Component::Component(const Component& other) : Object(other), _enabled(other._enabled) {
-    _cloner = other._cloner;
+Component::Component(const Component& other)
+    : Object(other), _cloner(other._cloner), _hooks(other._hooks), _enabled(other._enabled) {
     if (HasEngine()) _order = CurrentState().nextOrder++;
 }
 
 Component::~Component() = default;
 
 GameObject& Component::gameObject() const {
+    ThrowIfDestroyed();
     if (!_gameObject) throw MissingObjectError("Component is not attached to a GameObject");
     return *_gameObject;
 }
@@ -58,8 +59,6 @@ void Component::OnDestroyRequested() {
 }
 
 namespace detail {
-void SetCloner(Component& c, std::shared_ptr<Component> (*fn)(const Component&)) { c._cloner = fn; }
-
 void AfterAddComponent(GameObject& go, Component& c) {
     if (go.activeInHierarchy()) Lifecycle::AwakeAndEnable(&c);
 }

@@ -1,8 +1,10 @@
 #pragma once
 #include "engine/core/Object.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace Eng {
 
@@ -16,7 +18,8 @@ class Transform;
 struct Vec3;
 struct Quat;
 namespace detail {
-void SetCloner(Component& c, std::shared_ptr<Component> (*fn)(const Component&));
+template <class T>
+void SetType(Component& c);
 }
 
 // A part of a GameObject. Lifecycle hooks are called by the engine; see the frame order in Engine.h.
@@ -38,12 +41,13 @@ public:
     // Per-type order of Awake/OnEnable within one activation batch and of the Start phase
     // (lower first). Override in a subclass to fix its order.
     virtual int ExecutionOrder() const { return 0; }
-    // False for data-only components (transforms, colliders, renderers): they get Awake/OnEnable
-    // but are left out of the per-frame walks.
-    virtual bool ReceivesUpdates() const { return true; }
-    // False for components whose Start does nothing (transforms); everything else gets Start
-    // once, whether or not it takes part in the per-frame walks.
-    virtual bool WantsStart() const { return true; }
+    // The per-frame hooks a component's type overrides decide what it takes part in: the
+    // FixedUpdate, Update and LateUpdate walks each, and the Start phase (which it also needs
+    // before its first walk). Worked out from the type when the component is added.
+    enum Hook : uint8_t { HookStart = 1, HookFixedUpdate = 2, HookUpdate = 4, HookLateUpdate = 8 };
+    static constexpr uint8_t WalkHooks = HookFixedUpdate | HookUpdate | HookLateUpdate;
+    // The hooks of this component's type (see Hook).
+    uint8_t hooks() const { return _hooks; }
 
     // A token cancelled when this component is destroyed.
     CancellationToken GetDestroyCancellationToken();
@@ -84,12 +88,31 @@ private:
     friend class Lifecycle;
     friend class Transform;
     friend class SceneManager;
-    friend void detail::SetCloner(Component&, std::shared_ptr<Component> (*)(const Component&));
+    template <class T>
+    friend void detail::SetType(Component&);
 
     using Cloner = std::shared_ptr<Component> (*)(const Component&);
 
+    // Whether `T` (or a class between Component and T) declares the hook. A declaration that is
+    // out of reach from here (protected or private below Component) is one too.
+    template <class T>
+    static constexpr uint8_t HookMaskOf() {
+        using Plain = void (Component::*)();
+        uint8_t mask = 0;
+        if constexpr (!requires { &T::Start; }) mask |= HookStart;
+        else if constexpr (!std::is_same_v<decltype(&T::Start), Plain>) mask |= HookStart;
+        if constexpr (!requires { &T::FixedUpdate; }) mask |= HookFixedUpdate;
+        else if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Plain>) mask |= HookFixedUpdate;
+        if constexpr (!requires { &T::Update; }) mask |= HookUpdate;
+        else if constexpr (!std::is_same_v<decltype(&T::Update), Plain>) mask |= HookUpdate;
+        if constexpr (!requires { &T::LateUpdate; }) mask |= HookLateUpdate;
+        else if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Plain>) mask |= HookLateUpdate;
+        return mask;
+    }
+
     std::shared_ptr<GameObject> _gameObject; // released when the component's memory goes
     Cloner _cloner = nullptr;
+    uint8_t _hooks = HookStart | WalkHooks; // set from the type when added
     bool _enabled = true;
     bool _awoken = false;
     bool _enabledCalled = false; // OnEnable ran and OnDisable did not yet

@@ -97,6 +97,8 @@ void Engine::Walk(int which) {
         State::ActiveEntry& e = s.active[i];
         Component* c = e.component.get();
         if (!e.Valid() || !c->_started || !c->IsAlive()) continue;
+        static constexpr uint8_t kHooks[] = {Component::HookFixedUpdate, Component::HookUpdate, Component::HookLateUpdate};
+        if ((c->_hooks & kHooks[which]) == 0) continue;
         switch (which) {
         case 0: Lifecycle::Call(c, "FixedUpdate", [c] { c->FixedUpdate(); }); break;
         case 1: Lifecycle::Call(c, "Update", [c] { c->Update(); }); break;

@@ -66,6 +66,7 @@ GameObject* GameObject::Find(std::string_view name) {
 }
 
 Transform& GameObject::transform() const {
+    ThrowIfDestroyed();
     if (!_transform) throw MissingObjectError("GameObject has no transform");
     return *_transform;
 }
@@ -79,6 +80,13 @@ bool GameObject::activeInHierarchy() const {
     _activeCache = value;
     _activeCacheEpoch = s_hierarchyEpoch;
     return value;
+}
+
+bool GameObject::ActiveForLookup() const {
+    if (!_isTemplate) return activeInHierarchy();
+    for (const Transform* t = _transform; t; t = t->_parent)
+        if (!t->_gameObject->_activeSelf) return false;
+    return true;
 }
 
 void GameObject::SetActive(bool value) {

@@ -11,7 +11,7 @@ namespace Eng {
 
 void Lifecycle::ReportHookFailure(Component* c, const char* hook, std::exception_ptr error) {
     std::string where = ComponentTypeName(*c) + "." + hook;
-    if (c->HasGameObject()) where += " on '" + c->gameObject().name() + "'";
+    if (c->HasGameObject()) where += " on '" + c->_gameObject->name() + "'";
     Log::Exception(error, where);
 }
 
@@ -26,7 +26,8 @@ void Lifecycle::EnableComponent(Component* c) {
     auto& s = CurrentState();
     c->_enabledCalled = true;
     s.AddActive(c);
-    if (!c->_started && !c->_startQueued && c->WantsStart()) {
+    // A component that walks needs its Start phase even when its Start does nothing.
+    if (!c->_started && !c->_startQueued && (c->_hooks & (Component::HookStart | Component::WalkHooks))) {
         c->_startQueued = true;
         s.startQueue.push_back(std::static_pointer_cast<Component>(c->shared_from_this()));
     }
@@ -164,7 +165,7 @@ void Lifecycle::DestroyComponentNow(const std::shared_ptr<Component>& c) {
     c->RunDestroyListeners();
     c->MarkDestroyed();
     if (c->HasGameObject()) {
-        auto& list = c->gameObject()._components;
+        auto& list = c->_gameObject->_components;
         std::erase_if(list, [&c](const std::shared_ptr<Component>& x) { return x == c; });
     }
 }

@@ -18,15 +18,17 @@ Transform::~Transform() = default;
 void Transform::MarkChanged() {
     ++s_changeEpoch;
     hasChanged = true;
-    for (auto& c : _children) c->transform().MarkChanged();
+    for (auto& c : _children) c->_transform->MarkChanged();
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
+    ThrowIfDestroyed();
     _localPosition = p;
     MarkChanged();
 }
 
 void Transform::SetLocalRotation(Quat q) {
+    ThrowIfDestroyed();
     _localRotation = q.Normalized();
     _hasEulerHint = false;
     MarkChanged();
@@ -38,6 +40,7 @@ Vec3 Transform::localEulerAngles() const {
 }
 
 void Transform::SetLocalEulerAngles(Vec3 euler) {
+    ThrowIfDestroyed();
     _localRotation = Quat::Euler(euler);
     auto wrap = [](float a) {
         float r = std::fmod(a, 360.0f);
@@ -50,6 +53,7 @@ void Transform::SetLocalEulerAngles(Vec3 euler) {
 }
 
 void Transform::SetLocalScale(Vec3 s) {
+    ThrowIfDestroyed();
     _localScale = s;
     MarkChanged();
 }
@@ -68,6 +72,7 @@ Vec3 Transform::position() const {
 }
 
 void Transform::SetPosition(Vec3 p) {
+    ThrowIfDestroyed();
     if (_parent) _localPosition = _parent->worldToLocalMatrix().MultiplyPoint(p);
     else _localPosition = p;
     MarkChanged();
@@ -79,6 +84,7 @@ Quat Transform::rotation() const {
 }
 
 void Transform::SetRotation(Quat q) {
+    ThrowIfDestroyed();
     if (_parent) _localRotation = (_parent->rotation().Inverse() * q).Normalized();
     else _localRotation = q.Normalized();
     _hasEulerHint = false;
@@ -91,6 +97,7 @@ Vec3 Transform::eulerAngles() const {
 }
 
 void Transform::SetEulerAngles(Vec3 euler) {
+    ThrowIfDestroyed();
     if (!_parent) {
         SetLocalEulerAngles(euler);
         return;
@@ -105,6 +112,7 @@ Vec3 Transform::lossyScale() const {
 }
 
 void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
+    ThrowIfDestroyed();
     SetPosition(p);
     SetRotation(q);
 }
@@ -119,6 +127,7 @@ Vec3 Transform::TransformDirection(Vec3 d) const { return rotation() * d; }
 Vec3 Transform::InverseTransformDirection(Vec3 d) const { return rotation().Inverse() * d; }
 
 void Transform::Rotate(Vec3 euler) {
+    ThrowIfDestroyed();
     Vec3 before = localEulerAngles();
     bool hinted = _hasEulerHint;
     _localRotation = (_localRotation * Quat::Euler(euler)).Normalized();
@@ -133,7 +142,10 @@ void Transform::Rotate(Vec3 euler) {
     MarkChanged();
 }
 
-void Transform::Translate(Vec3 delta) { SetPosition(position() + delta); }
+void Transform::Translate(Vec3 delta) {
+    ThrowIfDestroyed();
+    SetPosition(position() + delta);
+}
 
 Transform* Transform::root() const {
     const Transform* t = this;
@@ -178,6 +190,7 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
+    ThrowIfDestroyed();
     std::vector<std::shared_ptr<GameObject>>* list = nullptr;
     if (_parent) list = &_parent->_children;
     else if (HasGameObject() && gameObject()._scene) list = &gameObject()._scene->_roots;

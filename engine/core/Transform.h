@@ -18,9 +18,6 @@ public:
     Transform(const Transform& other); // copies the local pose; parent and children are not copied
     ~Transform() override;
 
-    bool ReceivesUpdates() const override { return false; }
-    bool WantsStart() const override { return false; }
-
     Vec3 localPosition() const { return _localPosition; }
     void SetLocalPosition(Vec3 p);
     Quat localRotation() const { return _localRotation; }

@@ -32,8 +32,6 @@ public:
     // The nearest canvas at or above this object.
     Canvas* canvas() const;
 
-    bool ReceivesUpdates() const override { return false; }
-
 private:
     Color _color = Color::white();
     bool _raycastTarget = true;
@@ -132,7 +130,6 @@ private:
 class RectMask2D : public Behaviour {
 public:
     RectTransform* rectTransform() const;
-    bool ReceivesUpdates() const override { return false; }
 };
 
 } // namespace Eng

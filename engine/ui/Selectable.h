@@ -72,8 +72,6 @@ public:
     // Writes the transition's colour to the target graphic (the UI calls this before drawing).
     void ApplyTransition();
 
-    bool ReceivesUpdates() const override { return false; }
-
 protected:
     void Awake() override;
     void OnEnable() override;
@@ -154,8 +152,6 @@ public:
     void SetAllTogglesOff(bool sendCallback = true);
     // The toggles that joined, in joining order.
     std::vector<Toggle*> toggles() const;
-
-    bool ReceivesUpdates() const override { return false; }
 
 private:
     bool _allowSwitchOff = false;
@@ -284,7 +280,6 @@ public:
     int index = 0;
     void OnPointerDown(PointerEventData&) override {}
     void OnPointerClick(PointerEventData& eventData) override;
-    bool ReceivesUpdates() const override { return false; }
 };
 
 // The full-screen catcher behind an open Dropdown list: a press anywhere else closes it.
@@ -293,7 +288,6 @@ public:
     Ref<Dropdown> dropdown;
     void OnPointerDown(PointerEventData&) override {}
     void OnPointerClick(PointerEventData& eventData) override;
-    bool ReceivesUpdates() const override { return false; }
 };
 
 } // namespace Eng

@@ -13,7 +13,7 @@ bool EntryLess(const ActiveEntry& a, const ActiveEntry& b) {
 } // namespace
 
 void Engine::State::AddActive(Component* c) {
-    if (c->_inActiveList || !c->ReceivesUpdates()) return;
+    if (c->_inActiveList || (c->_hooks & Component::WalkHooks) == 0) return;
     c->_inActiveList = true;
     ++c->_activeGen;
     pendingActive.push_back({std::static_pointer_cast<Component>(c->shared_from_this()), c->ExecutionOrder(),

@@ -18,7 +18,6 @@ public:
     float rotationOffset = -90.0f;
 
     void OnUpdate() override;
-    bool ReceivesUpdates() const override { return false; } // the entity loop drives it
 };
 
 // Which local axis points at the target.
@@ -34,7 +33,6 @@ public:
     bool ignoreZFlip = false;
 
     void OnUpdate() override;
-    bool ReceivesUpdates() const override { return false; } // the entity loop drives it
 };
 
 // Freezes a projectile with its trail (Pause) and lets it fly on (Resume); the trail is
@@ -50,8 +48,6 @@ public:
     void Pause();
     void Resume();
 
-    bool ReceivesUpdates() const override { return false; }
-
 protected:
     void Awake() override;
     void OnEnable() override;
@@ -60,9 +56,6 @@ protected:
 
 // Marker types without behaviour.
 class Aircraft : public EntitySystem::EntityBehaviour {};
-class BulletExplode : public Eng::Behaviour {
-public:
-    bool ReceivesUpdates() const override { return false; }
-};
+class BulletExplode : public Eng::Behaviour {};
 
 } // namespace MorvaGames::Velk43::Ammunition

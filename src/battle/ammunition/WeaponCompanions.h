@@ -19,8 +19,6 @@ public:
 
     void OnWeaponStateChanged(WeaponState state);
 
-    bool ReceivesUpdates() const override { return false; } // no per-frame work
-
 protected:
     // Attaches to the weapon's OnChangeState; it never detaches (it dies with its weapon).
     void Awake() override;
@@ -47,18 +45,10 @@ class WeaponsManager : public Eng::Behaviour {
 public:
     std::vector<Eng::Ref<WeaponController>> weaponsSpawn;
     std::vector<Eng::Ref<WeaponController>> _weaponControllers;
-
-    bool ReceivesUpdates() const override { return false; }
 };
 
 // Marker components without behaviour.
-class Artillery : public Eng::Behaviour {
-public:
-    bool ReceivesUpdates() const override { return false; }
-};
-class WeaponDirectionController : public Eng::Behaviour {
-public:
-    bool ReceivesUpdates() const override { return false; }
-};
+class Artillery : public Eng::Behaviour {};
+class WeaponDirectionController : public Eng::Behaviour {};
 
 } // namespace MorvaGames::Velk43::Ammunition

@@ -39,7 +39,6 @@ public:
     // sets the weapon's direction.
     void SetDirection(WeaponDirection direct);
 
-    bool ReceivesUpdates() const override { return false; } // no per-frame work
 protected:
     void OnEnable() override;
     void OnDisable() override;
