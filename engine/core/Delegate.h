@@ -64,6 +64,11 @@ public:
         return _invoke(*this, std::forward<A>(args)...);
     }
 
+    // True for a method bound to an engine object (the bindings a copy of a hierarchy remaps).
+    bool BindsEngineObject() const { return _invoke && _object.WasAssigned(); }
+    // The engine object a method is bound to, while its memory exists.
+    const Object* EngineReceiver() const { return _object.GetIfPresent(); }
+
     // False when the receiver's memory is gone (the call would do nothing).
     bool HasLiveTarget() const {
         if (!_invoke) return false;

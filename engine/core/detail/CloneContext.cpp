@@ -12,7 +12,19 @@ void CloneContext::Finish() {
     auto refs = std::move(_refs);
     _refs.clear();
     for (auto& [ref, fn] : refs) fn(ref, _map);
+    for (auto& entry : _map) _copies.insert(entry.second);
+    auto finishers = std::move(_finishers);
+    _finishers.clear();
+    for (auto& [self, fn] : finishers) fn(self, *this);
     s_current = this;
+}
+
+void CloneContext::MoveFinisher(void* from, void* to) {
+    auto it = _finishers.find(from);
+    if (it == _finishers.end()) return;
+    FinishFn fn = it->second;
+    _finishers.erase(it);
+    _finishers[to] = fn;
 }
 } // namespace detail
 
