@@ -5,7 +5,10 @@
 #include "engine/log/Log.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
+#include <optional>
+#include <stdexcept>
 
 namespace Eng {
 
@@ -36,6 +39,11 @@ Scene* SceneManager::CreateScene(const std::string& name) {
 
 void SceneManager::TearDownScenes(const std::vector<Scene*>& scenes) {
     auto& s = CurrentState();
+    // Destroys requested earlier in the frame keep their place in the deferred-destroy phase (a
+    // kept object among them is not torn down with other scenes); those issued by the teardown
+    // callbacks run now.
+    auto earlier = std::move(s.deferredDestroy);
+    s.deferredDestroy.clear();
     // Objects that the teardown callbacks create in these scenes are torn down too.
     for (int round = 0; round < 16; ++round) {
         std::vector<std::shared_ptr<GameObject>> roots;
@@ -46,6 +54,8 @@ void SceneManager::TearDownScenes(const std::vector<Scene*>& scenes) {
         // Destroys issued by those callbacks run now too, before anything new wakes.
         Engine::Current().FlushDestroys();
     }
+    s.deferredDestroy.insert(s.deferredDestroy.begin(), std::make_move_iterator(earlier.begin()),
+                             std::make_move_iterator(earlier.end()));
     for (auto* scene : scenes) {
         if (s.activeScene == scene) s.activeScene = nullptr;
         std::erase_if(s.scenes, [scene](const std::unique_ptr<Scene>& p) { return p.get() == scene; });
@@ -71,13 +81,29 @@ void SceneManager::DoLoad(const std::string& name, LoadSceneMode mode) {
     Scene* previousBuilding = s.buildingScene;
     s.buildingScene = scene;
     size_t keptBefore = s.persistentScene ? s.persistentScene->_roots.size() : 0;
+    std::optional<std::string> failure;
     try {
         builder(*scene);
+    } catch (const std::exception& e) {
+        failure = e.what();
     } catch (...) {
+        failure = "unknown error";
+    }
+    if (failure) {
+        // Nothing half-built stays: the scene goes, with the roots the builder kept (those that
+        // never woke; a live object the builder kept stays kept), and later objects go elsewhere.
         s.buildingScene = previousBuilding;
         scene->_building = false;
         GameObject::InvalidateHierarchyCache();
-        throw;
+        std::vector<std::shared_ptr<GameObject>> keptByBuild;
+        if (s.persistentScene)
+            for (size_t i = keptBefore; i < s.persistentScene->_roots.size(); ++i) {
+                auto& root = s.persistentScene->_roots[i];
+                if (root->_transform && !root->_transform->_awoken) keptByBuild.push_back(root);
+            }
+        Lifecycle::DestroyNow(keptByBuild);
+        TearDownScenes({scene});
+        throw std::runtime_error("Scene '" + name + "' couldn't be built: " + *failure);
     }
     s.buildingScene = previousBuilding;
     scene->_building = false;
