@@ -56,6 +56,17 @@ public:
         return d;
     }
 
+    // A method bound to a plain receiver through an owner token: the call is skipped once the
+    // owner is gone (the receiver's memory may be gone with it).
+    template <class C, class B, class M>
+        requires(std::is_base_of_v<B, C> && !std::is_base_of_v<Object, C>)
+    static Delegate Bind(C* receiver, M B::*method, std::weak_ptr<const void> owner) {
+        Delegate d = Bind(receiver, method);
+        d._owner = std::move(owner);
+        d._owned = true;
+        return d;
+    }
+
     explicit operator bool() const { return _invoke != nullptr; }
     bool empty() const { return _invoke == nullptr; }
 
@@ -69,10 +80,12 @@ public:
     // The engine object a method is bound to, while its memory exists.
     const Object* EngineReceiver() const { return _object.GetIfPresent(); }
 
-    // False when the receiver's memory is gone (the call would do nothing).
+    // False when the receiver's memory (or a plain receiver's owner) is gone: the call would do
+    // nothing.
     bool HasLiveTarget() const {
         if (!_invoke) return false;
         if (_object.WasAssigned()) return _object.GetIfPresent() != nullptr;
+        if (_owned) return !_owner.expired();
         return true;
     }
 
@@ -124,6 +137,14 @@ private:
 
     template <class C, class B, class M>
     static R InvokeRawMember(const Delegate& d, A&&... args) {
+        std::shared_ptr<const void> owner;
+        if (d._owned) {
+            owner = d._owner.lock(); // held for the duration of the call
+            if (!owner) {
+                if constexpr (std::is_void_v<R>) return;
+                else return R{};
+            }
+        }
         M B::*method;
         std::memcpy(&method, d._method, sizeof(method));
         return (static_cast<B*>(static_cast<C*>(const_cast<void*>(d._raw)))->*method)(std::forward<A>(args)...);
@@ -132,6 +153,8 @@ private:
     std::function<R(A...)> _closure;
     Ref<Object> _object;
     const void* _raw = nullptr;
+    std::weak_ptr<const void> _owner; // plain receivers bound with an owner
+    bool _owned = false;
     alignas(8) unsigned char _method[16] = {};
     Invoker _invoke = nullptr;
 };

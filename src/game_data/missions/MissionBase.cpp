@@ -68,7 +68,7 @@ void MissionBase::OnMissionEvent() {
 // ---- MissionDailyBattle ---------------------------------------------------------------------
 
 MissionDailyBattle::MissionDailyBattle(MissionDataModel data) : MissionBase(std::move(data)) {
-    MorvaPipe::Subscriber<MissionDailyBattleExtraData>(this, &MissionDailyBattle::OnDailyBattle);
+    MorvaPipe::Subscriber<MissionDailyBattleExtraData>(this, &MissionDailyBattle::OnDailyBattle, _busOwner);
     _listening = true;
 }
 
@@ -94,7 +94,7 @@ MissionWinBattle::MissionWinBattle(MissionDataModel data) : MissionBase(std::mov
         ExtraData = *target;
         _hasTarget = true;
     }
-    MorvaPipe::Subscriber<MissionWinBattleExtraData>(this, &MissionWinBattle::OnWinBattle);
+    MorvaPipe::Subscriber<MissionWinBattleExtraData>(this, &MissionWinBattle::OnWinBattle, _busOwner);
     _listening = true;
 }
 
@@ -102,7 +102,7 @@ MissionWinBattle::MissionWinBattle(MissionDataModel data, IDMapBattle battleId) 
     ExtraData.battleId = battleId;
     _hasTarget = true;
     Data.extraDataJson = TargetJson(ExtraData);
-    MorvaPipe::Subscriber<MissionWinBattleExtraData>(this, &MissionWinBattle::OnWinBattle);
+    MorvaPipe::Subscriber<MissionWinBattleExtraData>(this, &MissionWinBattle::OnWinBattle, _busOwner);
     _listening = true;
 }
 
@@ -130,7 +130,7 @@ MissionDestroyEnemy::MissionDestroyEnemy(MissionDataModel data) : MissionBase(st
         ExtraData = *target;
         _hasTarget = true;
     }
-    MorvaPipe::Subscriber<MissionDestroyEnemyExtraData>(this, &MissionDestroyEnemy::OnDestroyEnemy);
+    MorvaPipe::Subscriber<MissionDestroyEnemyExtraData>(this, &MissionDestroyEnemy::OnDestroyEnemy, _busOwner);
     _listening = true;
 }
 
@@ -139,7 +139,7 @@ MissionDestroyEnemy::MissionDestroyEnemy(MissionDataModel data, IDEnemyInventory
     ExtraData.enemyId = enemyId;
     _hasTarget = true;
     Data.extraDataJson = TargetJson(ExtraData);
-    MorvaPipe::Subscriber<MissionDestroyEnemyExtraData>(this, &MissionDestroyEnemy::OnDestroyEnemy);
+    MorvaPipe::Subscriber<MissionDestroyEnemyExtraData>(this, &MissionDestroyEnemy::OnDestroyEnemy, _busOwner);
     _listening = true;
 }
 
@@ -165,7 +165,7 @@ std::string MissionDestroyEnemy::GetMissionDescription() {
 // ---- MissionDailyLogin ----------------------------------------------------------------------
 
 MissionDailyLogin::MissionDailyLogin(MissionDataModel data) : MissionBase(std::move(data)) {
-    MorvaPipe::Subscriber<MissionDailyLoginExtraData>(this, &MissionDailyLogin::OnDailyLogin);
+    MorvaPipe::Subscriber<MissionDailyLoginExtraData>(this, &MissionDailyLogin::OnDailyLogin, _busOwner);
     _listening = true;
 }
 
