@@ -1,3 +1,5 @@
+#include "engine/core/Instantiate.h"
+
 #include "engine/core/detail/EngineState.h"
 #include "engine/core/detail/Lifecycle.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/MissingObjectError.h"
 #include "engine/core/detail/CloneContext.h"
 
 #include <atomic>
@@ -14,13 +15,6 @@
 namespace Eng {
 
 class Object;
-
-// Thrown by an engine operation on an object whose destroy callbacks have already run,
-// and by dereferencing an empty Ref.
-class MissingObjectError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // Shared between an object and every Ref to it. It never keeps the object's memory alive.
 struct ControlBlock {
@@ -78,6 +72,10 @@ private:
 
 // True when `obj` is present and not destroyed.
 inline bool IsAlive(const Object* obj) { return obj && obj->IsAlive(); }
+
+// Requests destruction of `obj` (see Object::Destroy).
+inline void Destroy(Object* obj) { Object::Destroy(obj); }
+inline void Destroy(Object& obj) { Object::Destroy(&obj); }
 
 } // namespace Eng
 

@@ -269,35 +269,6 @@ Task<T> Promise<T>::get_return_object() {
 inline Task<void> Promise<void>::get_return_object() { return Task<void>(this->state); }
 } // namespace detail
 
-// A one-shot answer that someone awaits; the first answer wins. TrySetResult resumes the
-// awaiter synchronously.
-template <class T = void>
-class CompletionSource {
-public:
-    CompletionSource() : _state(std::make_shared<detail::TaskState<T>>()) {}
-
-    Task<T> GetTask() const { return Task<T>(_state); }
-    Task<T> task() const { return GetTask(); }
-    bool IsCompleted() const { return _state->done; }
-
-    template <class... U>
-    bool TrySetResult(U&&... v) {
-        if (_state->done) return false;
-        auto keep = _state;
-        if constexpr (std::is_void_v<T>) keep->SetValue();
-        else keep->SetValue(std::forward<U>(v)...);
-        return true;
-    }
-    bool TrySetException(std::exception_ptr e) {
-        if (_state->done) return false;
-        auto keep = _state;
-        keep->SetException(std::move(e));
-        return true;
-    }
-    bool TrySetCanceled() { return TrySetException(std::make_exception_ptr(OperationCanceledException())); }
-
-private:
-    std::shared_ptr<detail::TaskState<T>> _state;
-};
-
 } // namespace Eng
+
+#include "engine/tasks/CompletionSource.h"
