@@ -50,14 +50,22 @@ public:
     Scene* scene() const { return _scene; }
     bool isTemplate() const { return _isTemplate; }
 
+    // The look-ups skip destroyed components; on an object whose destroy callbacks have run
+    // they throw MissingObjectError, like every engine call.
+    // The first component that is-a T.
     template <class T>
     T* GetComponent() const;
+    // Every component that is-a T, in component order.
     template <class T>
     std::vector<T*> GetComponents() const;
+    // The first T here or below, in pre-order; without `includeInactive` only objects active in
+    // the hierarchy count (inside a template: active with all their ancestors).
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
+    // Every T here or below, in pre-order, by the same rule of activity.
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // The first T here or above.
     template <class T>
     T* GetComponentInParent(bool includeInactive = false) const;
     template <class T>
