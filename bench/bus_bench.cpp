@@ -21,6 +21,7 @@ struct BenchPayload {
 
 struct Counter {
     long long sum = 0;
+    HandlerOwner owner;
     [[gnu::noinline]] void On(BenchPayload p) { sum += p.value; }
 };
 
@@ -29,7 +30,7 @@ constexpr int kSizes[] = {1, 16, 256};
 void BM_BusPublish(benchmark::State& state) {
     std::vector<Counter> counters(static_cast<size_t>(state.range(0)));
     std::vector<std::shared_ptr<IDisposable>> handles;
-    for (auto& c : counters) handles.push_back(MorvaPipe::Subscriber<BenchPayload>(&c, &Counter::On));
+    for (auto& c : counters) handles.push_back(MorvaPipe::Subscriber<BenchPayload>(&c, &Counter::On, c.owner));
     for (auto _ : state) benchmark::DoNotOptimize(MorvaPipe::Publish(BenchPayload{1}));
     for (auto& h : handles) h->Dispose();
     state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -35,7 +35,7 @@ read -r -a PKG_LIBS <<< "$(pkg-config --libs fmt libcrypto 2>/dev/null || echo -
 # AddressSanitizer.) When the decoder comes to need another file, the link below names the
 # missing symbol: add its source here.
 SOURCES=(
-  engine/core/MainThread.cpp
+  engine/tasks/MainThread.cpp
   engine/log/Log.cpp
   engine/platform/AppInfo.cpp
   engine/platform/Clock.cpp

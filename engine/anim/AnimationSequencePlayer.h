@@ -71,7 +71,6 @@ public:
     // From Play until the completion.
     bool IsPlaying() const { return _playing.value.IsActive(); }
 
-    bool ReceivesUpdates() const override { return false; }
 
 protected:
     void OnDestroy() override;

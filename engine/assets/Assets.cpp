@@ -1,7 +1,7 @@
 #include "engine/assets/Assets.h"
 
-#include "engine/core/EngineState.h"
-#include "engine/core/Lifecycle.h"
+#include "engine/core/detail/EngineState.h"
+#include "engine/core/detail/Lifecycle.h"
 #include "engine/log/Log.h"
 
 #include <map>

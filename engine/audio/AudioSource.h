@@ -34,8 +34,6 @@ public:
     void PlayOneShot(const AudioClip* oneShot, float volumeScale = 1.0f);
     void PlayOneShot(const Ref<AudioClip>& oneShot, float volumeScale = 1.0f) { PlayOneShot(oneShot.get(), volumeScale); }
 
-    bool ReceivesUpdates() const override { return false; }
-
 protected:
     void OnEnable() override;
     void OnDisable() override;

@@ -10,7 +10,6 @@ class CharacterController : public Behaviour {
 public:
     // Moves the object by `motion` (world units).
     void Move(Vec3 motion);
-    bool ReceivesUpdates() const override { return false; }
 };
 
 } // namespace Eng

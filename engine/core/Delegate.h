@@ -56,6 +56,17 @@ public:
         return d;
     }
 
+    // A method bound to a plain receiver through an owner token: the call is skipped once the
+    // owner is gone (the receiver's memory may be gone with it).
+    template <class C, class B, class M>
+        requires(std::is_base_of_v<B, C> && !std::is_base_of_v<Object, C>)
+    static Delegate Bind(C* receiver, M B::*method, std::weak_ptr<const void> owner) {
+        Delegate d = Bind(receiver, method);
+        d._owner = std::move(owner);
+        d._owned = true;
+        return d;
+    }
+
     explicit operator bool() const { return _invoke != nullptr; }
     bool empty() const { return _invoke == nullptr; }
 
@@ -64,10 +75,17 @@ public:
         return _invoke(*this, std::forward<A>(args)...);
     }
 
-    // False when the receiver's memory is gone (the call would do nothing).
+    // True for a method bound to an engine object (the bindings a copy of a hierarchy remaps).
+    bool BindsEngineObject() const { return _invoke && _object.WasAssigned(); }
+    // The engine object a method is bound to, while its memory exists.
+    const Object* EngineReceiver() const { return _object.GetIfPresent(); }
+
+    // False when the receiver's memory (or a plain receiver's owner) is gone: the call would do
+    // nothing.
     bool HasLiveTarget() const {
         if (!_invoke) return false;
         if (_object.WasAssigned()) return _object.GetIfPresent() != nullptr;
+        if (_owned) return !_owner.expired();
         return true;
     }
 
@@ -119,6 +137,14 @@ private:
 
     template <class C, class B, class M>
     static R InvokeRawMember(const Delegate& d, A&&... args) {
+        std::shared_ptr<const void> owner;
+        if (d._owned) {
+            owner = d._owner.lock(); // held for the duration of the call
+            if (!owner) {
+                if constexpr (std::is_void_v<R>) return;
+                else return R{};
+            }
+        }
         M B::*method;
         std::memcpy(&method, d._method, sizeof(method));
         return (static_cast<B*>(static_cast<C*>(const_cast<void*>(d._raw)))->*method)(std::forward<A>(args)...);
@@ -127,47 +153,12 @@ private:
     std::function<R(A...)> _closure;
     Ref<Object> _object;
     const void* _raw = nullptr;
+    std::weak_ptr<const void> _owner; // plain receivers bound with an owner
+    bool _owned = false;
     alignas(8) unsigned char _method[16] = {};
     Invoker _invoke = nullptr;
 };
 
-// Multicast callback: invocation walks a snapshot in add order; duplicates are allowed and a
-// removal takes the last equal handler.
-template <class... A>
-class Event {
-public:
-    using Handler = Delegate<void(A...)>;
-
-    void AddListener(Handler h) {
-        if (h) _handlers.push_back(std::move(h));
-    }
-    void RemoveListener(const Handler& h) {
-        for (auto it = _handlers.rbegin(); it != _handlers.rend(); ++it) {
-            if (*it == h) {
-                _handlers.erase(std::next(it).base());
-                return;
-            }
-        }
-    }
-    void RemoveAllListeners() { _handlers.clear(); }
-    Event& operator+=(Handler h) {
-        AddListener(std::move(h));
-        return *this;
-    }
-    Event& operator-=(const Handler& h) {
-        RemoveListener(h);
-        return *this;
-    }
-    void Invoke(A... args) const {
-        auto snapshot = _handlers;
-        for (auto& h : snapshot) h(args...);
-    }
-    void operator()(A... args) const { Invoke(args...); }
-    bool empty() const { return _handlers.empty(); }
-    size_t count() const { return _handlers.size(); }
-
-private:
-    std::vector<Handler> _handlers;
-};
-
 } // namespace Eng
+
+#include "engine/core/Event.h"

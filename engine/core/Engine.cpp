@@ -1,96 +1,30 @@
 #include "engine/core/Engine.h"
 
-#include "engine/core/EngineState.h"
-#include "engine/core/Lifecycle.h"
-#include "engine/core/MainThread.h"
+#include "engine/core/detail/EngineState.h"
+#include "engine/core/detail/Lifecycle.h"
 #include "engine/log/Log.h"
+#include "engine/tasks/MainThread.h"
+#include "engine/tasks/detail/SuspendedFrames.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cxxabi.h>
-#include <unordered_map>
-#include <unordered_set>
 
 namespace Eng {
 namespace {
 Engine* s_current = nullptr;
-std::atomic<uint64_t> s_generation{0};
 
 std::vector<std::function<void()>>& StartupHooks() {
     static std::vector<std::function<void()>> hooks;
     return hooks;
-}
-
-using ActiveEntry = Engine::State::ActiveEntry;
-bool EntryLess(const ActiveEntry& a, const ActiveEntry& b) {
-    if (a.executionOrder != b.executionOrder) return a.executionOrder < b.executionOrder;
-    return a.order < b.order;
 }
 } // namespace
 
 Engine::State& CurrentState() { return Engine::Current().state(); }
 bool HasEngine() { return s_current != nullptr; }
 
-// ---- Time ------------------------------------------------------------------------------
-
-float Time::deltaTime() {
-    auto& s = CurrentState();
-    return s.inFixedStep ? s.fixedDeltaTime : s.deltaTime;
-}
-float Time::unscaledDeltaTime() {
-    auto& s = CurrentState();
-    return s.inFixedStep ? s.fixedDeltaTime : s.unscaledDeltaTime;
-}
-float Time::time() {
-    auto& s = CurrentState();
-    return s.inFixedStep ? s.fixedTime : s.time;
-}
-float Time::unscaledTime() { return CurrentState().unscaledTime; }
-float Time::fixedDeltaTime() { return CurrentState().fixedDeltaTime; }
-float Time::fixedTime() { return CurrentState().fixedTime; }
-float Time::timeScale() { return CurrentState().timeScale; }
-int Time::frameCount() { return HasEngine() ? CurrentState().frameCount : 0; }
-float Time::realtimeSinceStartup() { return static_cast<float>(CurrentState().realtime); }
-void Time::SetTimeScale(float scale) { CurrentState().timeScale = std::max(0.0f, scale); }
-void Time::SetFixedDeltaTime(float step) { CurrentState().fixedDeltaTime = std::max(0.0001f, step); }
-void Time::SetTime(float t) { CurrentState().time = t; }
-void Time::SetUnscaledTime(float t) { CurrentState().unscaledTime = t; }
-void Time::SetFrameCount(int frame) { CurrentState().frameCount = frame; }
-
-// ---- Active list -------------------------------------------------------------------------
-
-void Engine::State::AddActive(Component* c) {
-    if (c->_inActiveList || !c->ReceivesUpdates()) return;
-    c->_inActiveList = true;
-    ++c->_activeGen;
-    pendingActive.push_back({std::static_pointer_cast<Component>(c->shared_from_this()), c->ExecutionOrder(),
-                             c->_order, c->_activeGen});
-}
-
-void Engine::State::RemoveActive(Component* c) {
-    if (!c->_inActiveList) return;
-    c->_inActiveList = false;
-    ++c->_activeGen;
-}
-
-void Engine::State::PrepareWalk() {
-    std::erase_if(active, [](const ActiveEntry& e) { return !e.Valid(); });
-    if (pendingActive.empty()) return;
-    auto pending = std::move(pendingActive);
-    pendingActive.clear();
-    std::erase_if(pending, [](const ActiveEntry& e) { return !e.Valid(); });
-    std::stable_sort(pending.begin(), pending.end(), EntryLess);
-    size_t mid = active.size();
-    active.insert(active.end(), std::make_move_iterator(pending.begin()), std::make_move_iterator(pending.end()));
-    std::inplace_merge(active.begin(), active.begin() + static_cast<std::ptrdiff_t>(mid), active.end(), EntryLess);
-}
-
-// ---- Engine ------------------------------------------------------------------------------
-
 Engine::Engine(EngineConfig config) : _config(config), _state(std::make_unique<State>()) {
     s_current = this;
-    ++s_generation;
     MainThread::detail::SetMainThread();
+    _scheduler.SetFrameSource([]() -> int64_t { return Time::frameCount(); });
     _state->fixedDeltaTime = config.fixedDeltaTime;
     _targetFrameRate = config.targetFrameRate;
     SceneManager::CreateScene("Untitled");
@@ -114,6 +48,9 @@ Engine::~Engine() {
     (void)MainThread::detail::TakePosts();
     _hooks = {};
     _services.clear();
+    // Routines still parked (an alert nobody answers, a wait that can no longer end) go with
+    // the engine, and the objects their frames kept alive with them.
+    detail::DestroySuspendedFrames();
     _state->active.clear();
     _state->pendingActive.clear();
     _state->startQueue.clear();
@@ -128,7 +65,7 @@ Engine& Engine::Current() {
 
 bool Engine::HasCurrent() { return s_current != nullptr; }
 
-uint64_t Engine::Generation() { return s_generation.load(); }
+uint64_t Engine::Generation() { return Scheduler::Generation(); }
 
 void Engine::AddStartupHook(std::function<void()> fn) { StartupHooks().push_back(std::move(fn)); }
 
@@ -157,9 +94,11 @@ void Engine::Walk(int which) {
     const size_t n = s.active.size();
     for (size_t i = 0; i < n; ++i) {
         // Index access: the vector is not resized during a walk (additions go to pendingActive).
-        ActiveEntry& e = s.active[i];
+        State::ActiveEntry& e = s.active[i];
         Component* c = e.component.get();
         if (!e.Valid() || !c->_started || !c->IsAlive()) continue;
+        static constexpr uint8_t kHooks[] = {Component::HookFixedUpdate, Component::HookUpdate, Component::HookLateUpdate};
+        if ((c->_hooks & kHooks[which]) == 0) continue;
         switch (which) {
         case 0: Lifecycle::Call(c, "FixedUpdate", [c] { c->FixedUpdate(); }); break;
         case 1: Lifecycle::Call(c, "Update", [c] { c->Update(); }); break;
@@ -315,174 +254,6 @@ void RunStartupHooksOnce() {
     s.firstSceneLoaded = true;
     auto hooks = StartupHooks();
     for (auto& fn : hooks) RunHook(fn, "Startup hook");
-}
-
-// ---- Lifecycle ---------------------------------------------------------------------------
-
-std::string ComponentTypeName(const Component& c) {
-    const char* mangled = typeid(c).name();
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string out = (status == 0 && demangled) ? demangled : mangled;
-    std::free(demangled);
-    return out;
-}
-
-void Lifecycle::ReportHookFailure(Component* c, const char* hook, std::exception_ptr error) {
-    std::string where = ComponentTypeName(*c) + "." + hook;
-    if (c->HasGameObject()) where += " on '" + c->gameObject().name() + "'";
-    Log::Exception(error, where);
-}
-
-void Lifecycle::CollectPreOrder(GameObject* root, bool activeOnly, std::vector<GameObject*>& out) {
-    if (activeOnly && !root->_activeSelf) return;
-    out.push_back(root);
-    if (!root->_transform) return;
-    for (auto& child : root->_transform->_children) CollectPreOrder(child.get(), activeOnly, out);
-}
-
-void Lifecycle::EnableComponent(Component* c) {
-    auto& s = CurrentState();
-    c->_enabledCalled = true;
-    s.AddActive(c);
-    if (!c->_started && !c->_startQueued && c->WantsStart()) {
-        c->_startQueued = true;
-        s.startQueue.push_back(std::static_pointer_cast<Component>(c->shared_from_this()));
-    }
-    Call(c, "OnEnable", [c] { c->OnEnable(); });
-}
-
-void Lifecycle::DisableComponent(Component* c) {
-    if (!c->_enabledCalled) return;
-    c->_enabledCalled = false;
-    CurrentState().RemoveActive(c);
-    Call(c, "OnDisable", [c] { c->OnDisable(); });
-}
-
-void Lifecycle::AwakeAndEnable(Component* c) {
-    if (!c->IsAlive() || !c->HasGameObject()) return;
-    GameObject& go = c->gameObject();
-    if (!go.IsAlive()) {
-        // Added to an object whose destroy is pending or running: it dies with it.
-        c->MarkDestroyRequested();
-        return;
-    }
-    if (!go.activeInHierarchy()) return;
-    if (!c->_awoken) {
-        c->_awoken = true;
-        Call(c, "Awake", [c] { c->Awake(); });
-        if (!c->IsAlive()) return;
-    }
-    if (c->_enabled && !c->_enabledCalled && go.activeInHierarchy()) EnableComponent(c);
-}
-
-void Lifecycle::Activate(const std::vector<GameObject*>& roots) {
-    std::vector<GameObject*> objects;
-    for (auto* r : roots) CollectPreOrder(r, true, objects);
-    struct Item {
-        std::shared_ptr<Component> c;
-        int order;
-        int32_t created;
-    };
-    std::vector<Item> items;
-    for (auto* go : objects)
-        for (auto& c : go->_components)
-            if (c->IsAlive()) items.push_back({c, c->ExecutionOrder(), go->GetInstanceID()});
-    // Execution order, then creation order of the object (ids grow), then pre-order and index.
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        if (a.order != b.order) return a.order < b.order;
-        return a.created < b.created;
-    });
-    for (auto& item : items) AwakeAndEnable(item.c.get());
-}
-
-void Lifecycle::Deactivate(GameObject* root) {
-    std::vector<GameObject*> objects;
-    CollectPreOrder(root, false, objects);
-    // Only what was active below `root` (root itself may already read inactive).
-    std::vector<std::shared_ptr<Component>> comps;
-    for (auto* go : objects)
-        for (auto& c : go->_components)
-            if (c->_enabledCalled) comps.push_back(c);
-    for (auto& c : comps) DisableComponent(c.get());
-}
-
-void Lifecycle::MarkDestroyRequested(GameObject* go) {
-    std::vector<GameObject*> objects;
-    CollectPreOrder(go, false, objects);
-    for (auto* o : objects) {
-        o->MarkDestroyRequested();
-        for (auto& c : o->_components) c->MarkDestroyRequested();
-    }
-}
-
-void Lifecycle::DestroyNow(const std::vector<std::shared_ptr<GameObject>>& roots) {
-    std::vector<std::shared_ptr<GameObject>> live;
-    for (auto& r : roots)
-        if (r && !r->IsDestroyed()) live.push_back(r);
-    if (live.empty()) return;
-    std::vector<GameObject*> objects;
-    for (auto& r : live) {
-        MarkDestroyRequested(r.get());
-        CollectPreOrder(r.get(), false, objects);
-    }
-    {
-        // A root may lie below another root of the same batch (child destroyed before parent).
-        std::unordered_set<const GameObject*> seen;
-        std::erase_if(objects, [&seen](const GameObject* o) { return !seen.insert(o).second; });
-    }
-    // Keep everything alive during the callbacks.
-    std::vector<std::shared_ptr<GameObject>> keep;
-    std::vector<std::shared_ptr<Component>> comps;
-    for (auto* o : objects) {
-        keep.push_back(std::static_pointer_cast<GameObject>(o->shared_from_this()));
-        for (auto& c : o->_components) comps.push_back(c);
-    }
-    for (auto& c : comps)
-        if (c->_enabledCalled) DisableComponent(c.get());
-    for (auto& c : comps) {
-        if (c->_awoken) Call(c.get(), "OnDestroy", [&c] { c->OnDestroy(); });
-        c->RunDestroyListeners();
-    }
-    for (auto& o : keep) o->RunDestroyListeners();
-
-    // Free them from their parents or scenes (one pass per scene: a teardown frees many roots),
-    // then release the hierarchy.
-    std::unordered_map<Scene*, std::unordered_set<const GameObject*>> sceneRoots;
-    for (auto& r : live) {
-        if (Transform* parent = r->_transform ? r->_transform->_parent : nullptr) {
-            parent->RemoveChild(r.get());
-        } else if (r->_scene) {
-            sceneRoots[r->_scene].insert(r.get());
-        }
-    }
-    for (auto& [scene, gone] : sceneRoots)
-        std::erase_if(scene->_roots, [&gone](const std::shared_ptr<GameObject>& g) { return gone.count(g.get()) != 0; });
-    for (auto& c : comps) c->MarkDestroyed();
-    GameObject::InvalidateHierarchyCache();
-    for (auto& o : keep) {
-        o->MarkDestroyed();
-        o->_scene = nullptr;
-        if (o->_transform) {
-            o->_transform->_parent = nullptr;
-            o->_transform->_children.clear();
-        }
-        // Keep the transform (the object's own memory refers to it); drop the rest.
-        std::erase_if(o->_components, [&o](const std::shared_ptr<Component>& c) { return c.get() != o->_transform; });
-    }
-}
-
-void Lifecycle::DestroyComponentNow(const std::shared_ptr<Component>& c) {
-    if (c->IsDestroyed()) return;
-    c->MarkDestroyRequested();
-    if (c->_enabledCalled) DisableComponent(c.get());
-    if (c->_awoken) Call(c.get(), "OnDestroy", [&c] { c->OnDestroy(); });
-    c->RunDestroyListeners();
-    c->MarkDestroyed();
-    if (c->HasGameObject()) {
-        auto& list = c->gameObject()._components;
-        std::erase_if(list, [&c](const std::shared_ptr<Component>& x) { return x == c; });
-    }
 }
 
 } // namespace Eng

@@ -1,6 +1,8 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/EngineConfig.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/tasks/Scheduler.h"
 
 #include <cstdint>
@@ -10,35 +12,6 @@
 #include <vector>
 
 namespace Eng {
-
-// Frame clocks. All values are 32-bit seconds; inside the fixed steps deltaTime reads the fixed step.
-class Time {
-public:
-    static float deltaTime();
-    static float unscaledDeltaTime();
-    static float time();
-    static float unscaledTime();
-    static float fixedDeltaTime();
-    static float fixedTime();
-    static float timeScale();
-    static int frameCount();
-    static float maximumDeltaTime() { return 1.0f / 3.0f; }
-    static float realtimeSinceStartup();
-
-    static void SetTimeScale(float scale);
-    static void SetFixedDeltaTime(float step);
-    // Tests may set the clocks directly.
-    static void SetTime(float time);
-    static void SetUnscaledTime(float time);
-    static void SetFrameCount(int frame);
-};
-
-struct EngineConfig {
-    bool headless = true;
-    float fixedDeltaTime = 0.02f;
-    int maxFixedStepsPerFrame = 17;
-    int targetFrameRate = -1;
-};
 
 // The frame loop and the registries of live components. One engine is current at a time;
 // tests make their own and step it frame by frame with Step(dt).
@@ -169,19 +142,6 @@ T* FindAnyObjectByType() {
     return Engine::FindAnyObjectByType<T>();
 }
 
-// Copies a template or a live object (see Instantiate.cpp). Internal Refs are remapped to the
-// copy; Refs to outside objects are kept. An active copy wakes before this returns.
-GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr, bool worldPositionStays = false);
-GameObject* Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent = nullptr);
-template <class T>
-    requires std::is_base_of_v<Component, T>
-T* Instantiate(const T& component, Transform* parent = nullptr) {
-    int index = component.gameObject().GetComponentIndex(&component);
-    GameObject* copy = Instantiate(component.gameObject(), parent);
-    return dynamic_cast<T*>(copy->components()[static_cast<size_t>(index)].get());
-}
-
-inline void Destroy(Object* obj) { Object::Destroy(obj); }
-inline void Destroy(Object& obj) { Object::Destroy(&obj); }
-
 } // namespace Eng
+
+#include "engine/core/Instantiate.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/ComponentBase.h"
+#include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 
 #include <memory>
@@ -50,14 +50,22 @@ public:
     Scene* scene() const { return _scene; }
     bool isTemplate() const { return _isTemplate; }
 
+    // The look-ups skip destroyed components; on an object whose destroy callbacks have run
+    // they throw MissingObjectError, like every engine call.
+    // The first component that is-a T.
     template <class T>
     T* GetComponent() const;
+    // Every component that is-a T, in component order.
     template <class T>
     std::vector<T*> GetComponents() const;
+    // The first T here or below, in pre-order; without `includeInactive` only objects active in
+    // the hierarchy count (inside a template: active with all their ancestors).
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
+    // Every T here or below, in pre-order, by the same rule of activity.
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // The first T here or above.
     template <class T>
     T* GetComponentInParent(bool includeInactive = false) const;
     template <class T>
@@ -81,6 +89,13 @@ private:
     friend class Component;
 
     void AttachComponent(std::shared_ptr<Component> c);
+    // What the children look-ups without inactive objects take as active: active in the
+    // hierarchy, or inside a template (which never wakes) active with all its ancestors.
+    bool ActiveForLookup() const;
+    template <class T>
+    T* FirstInSubtree(bool includeInactive) const;
+    template <class T>
+    void AllInSubtree(bool includeInactive, std::vector<T*>& out) const;
     void OnDestroyRequested() override;
     static std::shared_ptr<GameObject> MakeShared(std::string name);
     template <class TTransform>
@@ -101,7 +116,6 @@ private:
 
 } // namespace Eng
 
-
 namespace Eng {
 
 template <class T>
@@ -119,11 +133,18 @@ std::shared_ptr<Component> CloneComponent(const Component& c) {
     }
 }
 void AfterAddComponent(GameObject& go, Component& c);
-void SetCloner(Component& c, std::shared_ptr<Component> (*fn)(const Component&));
+
+// Records what the component's type needs: how to copy it and which hooks it overrides.
+template <class T>
+void SetType(Component& c) {
+    c._cloner = &CloneComponent<T>;
+    c._hooks = Component::HookMaskOf<T>();
+}
 } // namespace detail
 
 template <class T>
 T* GameObject::GetComponent() const {
+    ThrowIfDestroyed();
     for (auto& c : _components) {
         if (!c->IsAlive()) continue;
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
@@ -133,6 +154,7 @@ T* GameObject::GetComponent() const {
 
 template <class T>
 std::vector<T*> GameObject::GetComponents() const {
+    ThrowIfDestroyed();
     std::vector<T*> out;
     for (auto& c : _components) {
         if (!c->IsAlive()) continue;
@@ -143,30 +165,42 @@ std::vector<T*> GameObject::GetComponents() const {
 
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy() && !_isTemplate) return nullptr;
+    ThrowIfDestroyed();
+    if (!includeInactive && !ActiveForLookup()) return nullptr;
+    return FirstInSubtree<T>(includeInactive);
+}
+
+template <class T>
+T* GameObject::FirstInSubtree(bool includeInactive) const {
     if (auto* t = GetComponent<T>()) return t;
-    for (auto* child : transform().children()) {
-        auto& go = child->gameObject();
-        if (!includeInactive && !go.activeSelf()) continue;
-        if (auto* t = go.GetComponentInChildren<T>(includeInactive)) return t;
+    for (auto& child : _transform->_children) {
+        if (!includeInactive && !child->_activeSelf) continue;
+        if (auto* t = child->FirstInSubtree<T>(includeInactive)) return t;
     }
     return nullptr;
 }
 
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    ThrowIfDestroyed();
     std::vector<T*> out;
-    if (!includeInactive && !activeSelf()) return out;
-    for (auto* t : GetComponents<T>()) out.push_back(t);
-    for (auto* child : transform().children()) {
-        auto more = child->gameObject().GetComponentsInChildren<T>(includeInactive);
-        out.insert(out.end(), more.begin(), more.end());
-    }
+    if (!includeInactive && !ActiveForLookup()) return out;
+    AllInSubtree<T>(includeInactive, out);
     return out;
 }
 
 template <class T>
+void GameObject::AllInSubtree(bool includeInactive, std::vector<T*>& out) const {
+    for (auto* t : GetComponents<T>()) out.push_back(t);
+    for (auto& child : _transform->_children) {
+        if (!includeInactive && !child->_activeSelf) continue;
+        child->AllInSubtree<T>(includeInactive, out);
+    }
+}
+
+template <class T>
 T* GameObject::GetComponentInParent(bool includeInactive) const {
+    ThrowIfDestroyed();
     const Transform* t = &transform();
     while (t) {
         auto& go = t->gameObject();
@@ -184,7 +218,7 @@ T* GameObject::AddComponent(Args&&... args) {
     ThrowIfDestroyed();
     auto c = std::make_shared<T>(std::forward<Args>(args)...);
     T* raw = c.get();
-    detail::SetCloner(*raw, &detail::CloneComponent<T>);
+    detail::SetType<T>(*raw);
     AttachComponent(c);
     detail::AfterAddComponent(*this, *raw);
     return raw;
@@ -194,7 +228,7 @@ template <class TTransform>
 std::shared_ptr<GameObject> GameObject::MakeWith(std::string name) {
     auto go = std::make_shared<GameObject>(std::move(name));
     auto t = std::make_shared<TTransform>();
-    detail::SetCloner(*t, &detail::CloneComponent<TTransform>);
+    detail::SetType<TTransform>(*t);
     go->_transform = t.get();
     go->AttachComponent(t);
     return go;

@@ -1,5 +1,7 @@
-#include "engine/core/EngineState.h"
-#include "engine/core/Lifecycle.h"
+#include "engine/core/Instantiate.h"
+
+#include "engine/core/detail/EngineState.h"
+#include "engine/core/detail/Lifecycle.h"
 
 namespace Eng {
 

@@ -1,5 +1,8 @@
 #include "engine/core/Object.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/detail/EngineState.h"
+#include "engine/core/detail/Lifecycle.h"
 #include "engine/log/Log.h"
 
 namespace Eng {
@@ -10,20 +13,6 @@ int32_t NextId() {
     return s_nextInstanceId.fetch_add(1, std::memory_order_relaxed);
 }
 } // namespace
-
-namespace detail {
-CloneContext::CloneContext() : _previous(s_current) { s_current = this; }
-CloneContext::~CloneContext() { s_current = _previous; }
-
-void CloneContext::Finish() {
-    // Stop registering before retargeting: retargeting assigns Refs.
-    s_current = _previous;
-    auto refs = std::move(_refs);
-    _refs.clear();
-    for (auto& [ref, fn] : refs) fn(ref, _map);
-    s_current = this;
-}
-} // namespace detail
 
 Object::Object() : _instanceId(NextId()), _control(std::make_shared<ControlBlock>()) {
     _control->object = this;
@@ -75,6 +64,21 @@ void Object::RunDestroyListeners() {
         } catch (...) {
             Log::Exception(std::current_exception(), "Destroy listener of '" + _name + "'");
         }
+    }
+}
+
+void Object::Destroy(Object* obj) {
+    if (!obj || !obj->IsAlive()) return;
+    if (auto* go = dynamic_cast<GameObject*>(obj)) {
+        Lifecycle::MarkDestroyRequested(go);
+    } else if (dynamic_cast<Transform*>(obj)) {
+        Log::Error("Destroying the transform component is not permitted; destroy the GameObject instead.");
+        return;
+    } else {
+        obj->MarkDestroyRequested();
+    }
+    if (auto self = obj->weak_from_this().lock()) {
+        if (HasEngine()) CurrentState().deferredDestroy.push_back(std::move(self));
     }
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/ComponentBase.h"
+#include "engine/core/Component.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec.h"
@@ -17,9 +17,6 @@ public:
     Transform() = default;
     Transform(const Transform& other); // copies the local pose; parent and children are not copied
     ~Transform() override;
-
-    bool ReceivesUpdates() const override { return false; }
-    bool WantsStart() const override { return false; }
 
     Vec3 localPosition() const { return _localPosition; }
     void SetLocalPosition(Vec3 p);

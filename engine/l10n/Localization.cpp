@@ -378,12 +378,11 @@ LocalizedString& LocalizedString::operator=(const LocalizedString& other) {
 }
 
 LocalizedString& LocalizedString::operator=(LocalizedString&& other) noexcept {
+    // Like the copy: this string's handlers stay and get the new text; the other's stay with it.
     if (this == &other) return *this;
-    if (_state) _state->owner = nullptr;
     TableReference = std::move(other.TableReference);
     TableEntryReference = std::move(other.TableEntryReference);
-    _state = std::move(other._state);
-    if (_state) _state->owner = this;
+    RefreshString();
     return *this;
 }
 

@@ -139,7 +139,7 @@ public:
     LocalizedString(const LocalizedString& other);
     LocalizedString(LocalizedString&& other) noexcept;
     LocalizedString& operator=(const LocalizedString& other); // handlers stay; they get the new text
-    LocalizedString& operator=(LocalizedString&& other) noexcept;
+    LocalizedString& operator=(LocalizedString&& other) noexcept; // the same: handlers stay
     ~LocalizedString();
 
     std::string TableReference;      // table name, e.g. "common_table"

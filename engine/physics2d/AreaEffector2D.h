@@ -17,8 +17,6 @@ public:
     AreaEffector2D(const AreaEffector2D&) = default;
     ~AreaEffector2D() override;
 
-    bool ReceivesUpdates() const override { return false; }
-
     // May be negative (pushes against forceAngle).
     float forceMagnitude() const { return _forceMagnitude; }
     void SetForceMagnitude(float magnitude) { _forceMagnitude = magnitude; }

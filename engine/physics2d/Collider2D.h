@@ -62,8 +62,6 @@ public:
     Collider2D(const Collider2D&) = default;
     ~Collider2D() override;
 
-    bool ReceivesUpdates() const override { return false; }
-
     bool isTrigger() const { return _isTrigger; }
     void SetIsTrigger(bool value);
     Vec2 offset() const { return _offset; }

@@ -1,7 +1,7 @@
 // Contact pairs: Box2D callbacks buffered during the step, then dispatched as enter, stay and exit events.
 #include "engine/physics2d/PhysicsWorld2D.h"
 
-#include "engine/core/Lifecycle.h"
+#include "engine/core/detail/Lifecycle.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/physics2d/detail/Box2DHelpers.h"
 
@@ -205,8 +205,10 @@ enum class Phase { Enter, Stay, Exit };
 // checked just before its call.
 template <class F>
 void ForEachReceiver(Collider2D& self, Rigidbody2D* body, const char* hook, F&& fn) {
-    GameObject* objects[2] = {&self.gameObject(), nullptr};
-    if (body && body->HasGameObject() && &body->gameObject() != objects[0]) objects[1] = &body->gameObject();
+    // A destroyed collider or body has no receivers left (its exits still reach the other side).
+    GameObject* objects[2] = {self.IsDestroyed() ? nullptr : &self.gameObject(), nullptr};
+    if (body && !body->IsDestroyed() && body->HasGameObject() && &body->gameObject() != objects[0])
+        objects[1] = &body->gameObject();
     for (GameObject* go : objects) {
         if (!go) continue;
         const auto components = go->components(); // the dispatch holds them

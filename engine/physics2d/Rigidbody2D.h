@@ -40,8 +40,6 @@ public:
     Rigidbody2D(const Rigidbody2D&) = default; // copies the settings, never the simulation state
     ~Rigidbody2D() override;
 
-    bool ReceivesUpdates() const override { return false; }
-
     RigidbodyType2D bodyType() const { return _bodyType; }
     void SetBodyType(RigidbodyType2D type);
     bool isKinematic() const { return _bodyType == RigidbodyType2D::Kinematic; }

@@ -1,6 +1,7 @@
 #include "engine/platform/AdNetwork.h"
 
 #include "engine/log/Log.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/Consent.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
@@ -14,6 +15,7 @@
 #include <condition_variable>
 #include <deque>
 #include <queue>
+#include <thread>
 
 namespace Eng {
 
@@ -127,7 +129,10 @@ StandInState& State() {
 std::atomic<bool> s_initialized{false};
 constexpr size_t kMaxRecords = 200;
 
-// The SDK's thread: runs scheduled callbacks when due, in due order, then request order.
+// The SDK's thread: runs scheduled callbacks when due, in due order, then request order. Due
+// times are read on the injectable clock (Clock), never the machine's own. An answer with no
+// delay has run on this thread before the call that asked returns (unless callbacks are held),
+// so it reaches the main thread in the next task pass, the same way on every run.
 class Worker {
 public:
     ~Worker() {
@@ -141,6 +146,8 @@ public:
     }
 
     void Schedule(int delayMs, std::function<void()> fn) {
+        const int64_t due = Now() + static_cast<int64_t>(std::max(0, delayMs)) * TimeSpan::TicksPerMillisecond;
+        uint64_t seq = 0;
         {
             std::lock_guard lock(_mutex);
             if (_stop) return;
@@ -148,15 +155,17 @@ public:
                 _thread = std::thread([this] { Run(); });
                 _threadId = _thread.get_id();
             }
-            _jobs.push(Job{Clock::now() + std::chrono::milliseconds(std::max(0, delayMs)), _nextSeq++, std::move(fn)});
+            seq = _nextSeq++;
+            _jobs.push(Job{due, seq, std::move(fn)});
         }
         _wake.notify_all();
+        if (delayMs <= 0 && std::this_thread::get_id() != ThreadId()) WaitForDue();
     }
 
     void WaitUntilIdle() {
         if (std::this_thread::get_id() == ThreadId()) return;
         std::unique_lock lock(_mutex);
-        _idle.wait(lock, [this] { return (_jobs.empty() || _held) && !_running; });
+        while (!((_jobs.empty() || _held) && !_running)) _idle.wait_for(lock, kPoll);
     }
 
     void Hold(bool hold) {
@@ -187,9 +196,12 @@ public:
     }
 
 private:
-    using Clock = std::chrono::steady_clock;
+    // The injectable clock cannot wake the thread when it moves, so a future job is looked at
+    // again after this long.
+    static constexpr std::chrono::milliseconds kPoll{2};
+
     struct Job {
-        Clock::time_point due;
+        int64_t due; // ticks of Clock::UtcNow()
         uint64_t seq;
         std::function<void()> fn;
     };
@@ -199,6 +211,15 @@ private:
         }
     };
 
+    static int64_t Now() { return Clock::UtcNow().ticks; }
+
+    // Until nothing due now is left to run (or callbacks are held).
+    void WaitForDue() {
+        std::unique_lock lock(_mutex);
+        while (!_stop && !_held && (_running || (!_jobs.empty() && _jobs.top().due <= Now())))
+            _idle.wait_for(lock, kPoll);
+    }
+
     void Run() {
         std::unique_lock lock(_mutex);
         while (!_stop) {
@@ -207,9 +228,9 @@ private:
                 _wake.wait(lock);
                 continue;
             }
-            const auto due = _jobs.top().due;
-            if (Clock::now() < due) {
-                _wake.wait_until(lock, due);
+            if (Now() < _jobs.top().due) {
+                _idle.notify_all();
+                _wake.wait_for(lock, kPoll);
                 continue;
             }
             Job job = std::move(const_cast<Job&>(_jobs.top()));
@@ -224,7 +245,7 @@ private:
             job.fn = nullptr; // release what the callback held before signalling idle
             lock.lock();
             _running = false;
-            if (_jobs.empty()) _idle.notify_all();
+            _idle.notify_all();
         }
         _idle.notify_all();
     }

@@ -1,5 +1,7 @@
 #include "engine/platform/DateTime.h"
 
+#include "engine/math/Saturating.h"
+
 #include <cmath>
 #include <ctime>
 #include <ostream>
@@ -21,12 +23,6 @@ constexpr const char* kMonthNames[12] = {"January", "February", "March",     "Ap
                                          "July",    "August",   "September", "October", "November", "December"};
 constexpr const char* kDayNames[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
-int64_t SaturatingAdd(int64_t a, int64_t b) {
-    int64_t r;
-    if (__builtin_add_overflow(a, b, &r)) return b > 0 ? INT64_MAX : INT64_MIN;
-    return r;
-}
-
 int64_t ClampTicks(int64_t t) {
     return t < DateTime::MinTicks ? DateTime::MinTicks : (t > DateTime::MaxTicks ? DateTime::MaxTicks : t);
 }
@@ -40,9 +36,7 @@ int64_t ScaledTicks(double value, int64_t ticksPerUnit) {
     if (value * double(ticksPerUnit) <= -kLimit) return INT64_MIN;
     const double integral = std::trunc(value);
     const double fraction = value - integral;
-    int64_t whole;
-    if (__builtin_mul_overflow(static_cast<int64_t>(integral), ticksPerUnit, &whole))
-        return value > 0 ? INT64_MAX : INT64_MIN;
+    const int64_t whole = SaturatingMultiply(static_cast<int64_t>(integral), ticksPerUnit);
     return SaturatingAdd(whole, std::llround(fraction * double(ticksPerUnit)));
 }
 
@@ -198,15 +192,13 @@ TimeSpan::TimeSpan(int hours, int minutes, int seconds) : TimeSpan(0, hours, min
 TimeSpan::TimeSpan(int days, int hours, int minutes, int seconds, int milliseconds) {
     // 2^31 days are more ticks than int64 holds, so every part is multiplied and summed with saturation.
     int64_t t = 0;
-    int64_t part;
     const int64_t parts[5][2] = {{days, TicksPerDay},
                                  {hours, TicksPerHour},
                                  {minutes, TicksPerMinute},
                                  {seconds, TicksPerSecond},
                                  {milliseconds, TicksPerMillisecond}};
     for (const auto& p : parts) {
-        if (__builtin_mul_overflow(p[0], p[1], &part)) part = p[0] > 0 ? INT64_MAX : INT64_MIN;
-        t = SaturatingAdd(t, part);
+        t = SaturatingAdd(t, SaturatingMultiply(p[0], p[1]));
     }
     ticks = t;
 }
@@ -245,11 +237,7 @@ std::string TimeSpan::ToString() const {
 }
 
 TimeSpan operator+(TimeSpan a, TimeSpan b) { return TimeSpan(SaturatingAdd(a.ticks, b.ticks)); }
-TimeSpan operator-(TimeSpan a, TimeSpan b) {
-    int64_t r;
-    if (__builtin_sub_overflow(a.ticks, b.ticks, &r)) r = b.ticks < 0 ? INT64_MAX : INT64_MIN;
-    return TimeSpan(r);
-}
+TimeSpan operator-(TimeSpan a, TimeSpan b) { return TimeSpan(SaturatingSubtract(a.ticks, b.ticks)); }
 TimeSpan operator-(TimeSpan a) { return a.ticks == INT64_MIN ? TimeSpan::MaxValue : TimeSpan(-a.ticks); }
 
 std::ostream& operator<<(std::ostream& os, TimeSpan t) { return os << t.ToString(); }
@@ -287,8 +275,7 @@ DateTime DateTime::UtcNow() { return Clock::UtcNow(); }
 DateTime DateTime::Now() { return Clock::LocalNow(); }
 
 DateTime DateTime::FromUnixTimeMilliseconds(int64_t ms) {
-    int64_t t;
-    if (__builtin_mul_overflow(ms, TicksPerMillisecond, &t)) t = ms > 0 ? INT64_MAX : INT64_MIN;
+    const int64_t t = SaturatingMultiply(ms, TicksPerMillisecond);
     return DateTime(ClampTicks(SaturatingAdd(UnixEpochTicks, t)), Kind::Utc);
 }
 

@@ -2,13 +2,13 @@
 
 #include "engine/log/Log.h"
 #include "engine/platform/AppInfo.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/Crypto.h"
 #include "engine/platform/Files.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <chrono>
 #include <fstream>
 #include <mutex>
 
@@ -24,7 +24,7 @@ struct State {
     std::optional<std::string> cached;
     std::optional<DeviceInfo::IdSources> sources;
 
-    std::chrono::steady_clock::time_point batteryReadAt{};
+    DateTime batteryReadAt{};
     bool batteryKnown = false;
     float battery = -1.0f;
 };
@@ -107,11 +107,12 @@ void DeviceInfo::SetDeviceIdOverride(std::optional<std::string> id) {
 float DeviceInfo::BatteryLevel() {
     // The gauge asks every fixed step; the kernel's figure changes slowly, so read it at most
     // every few seconds.
-    constexpr auto kRefresh = std::chrono::seconds(5);
+    const TimeSpan kRefresh = TimeSpan::FromSeconds(5);
     std::lock_guard lock(S().mutex);
     State& s = S();
-    const auto now = std::chrono::steady_clock::now();
-    if (s.batteryKnown && now - s.batteryReadAt < kRefresh) return s.battery;
+    const DateTime now = Clock::UtcNow();
+    // A clock set back counts as a refresh too.
+    if (s.batteryKnown && now >= s.batteryReadAt && now - s.batteryReadAt < kRefresh) return s.battery;
 
     float level = -1.0f;
     std::error_code ec;

@@ -2,7 +2,7 @@
 
 #include "engine/log/Log.h"
 
-#include "engine/core/MainThread.h"
+#include "engine/tasks/MainThread.h"
 #include "engine/platform/AppInfo.h"
 
 #include <atomic>

@@ -1,7 +1,8 @@
 #include "engine/platform/Random.h"
 
+#include "engine/platform/Clock.h"
+
 #include <array>
-#include <chrono>
 
 namespace Eng {
 
@@ -13,7 +14,7 @@ uint32_t SeedFromDevice() {
         return device();
     } catch (...) {
         // No entropy device: fall back on the clock, which is still different on every run.
-        return static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+        return static_cast<uint32_t>(Clock::UtcNow().ticks);
     }
 }
 
@@ -30,9 +31,7 @@ std::array<uint8_t, 16> EntropyBytes() {
     } catch (...) {
     }
     static std::mutex s_fallbackMutex;
-    static std::mt19937_64 s_fallback(
-        static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) ^
-        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    static std::mt19937_64 s_fallback(static_cast<uint64_t>(Clock::UtcNow().ticks));
     std::lock_guard lock(s_fallbackMutex);
     for (size_t i = 0; i < bytes.size(); i += 8) {
         const uint64_t v = s_fallback();

@@ -42,8 +42,6 @@ public:
     Vec3 ViewportToWorldPoint(Vec3 viewport) const;
     Vec3 WorldToViewportPoint(Vec3 world) const;
 
-    bool ReceivesUpdates() const override { return false; }
-
 protected:
     void OnEnable() override;
     void OnDisable() override;

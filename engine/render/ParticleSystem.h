@@ -72,8 +72,6 @@ public:
     // Seconds into the current cycle.
     float time() const { return _rt->playTime; }
 
-    bool ReceivesUpdates() const override { return false; }
-
 protected:
     void OnEnable() override;
     void OnDisable() override;

@@ -29,8 +29,6 @@ public:
     // The size drawn, in world units before the transform's scale.
     Vec2 drawnSize() const;
 
-    bool ReceivesUpdates() const override { return false; }
-
 protected:
     void OnEnable() override;
     void OnDisable() override;
@@ -62,8 +60,6 @@ public:
     void SetPositions(std::vector<Vec3> points) { positions = std::move(points); }
     void SetWidth(float width) { startWidth = endWidth = width; }
     void SetColor(Color c) { startColor = endColor = c; }
-
-    bool ReceivesUpdates() const override { return false; }
 
 protected:
     void OnEnable() override;
@@ -98,8 +94,6 @@ public:
     Vec3 GetPosition(int index) const;
     std::vector<Vec3> GetPositions() const;
 
-    bool ReceivesUpdates() const override { return false; }
-
 protected:
     void OnEnable() override;
     void OnDisable() override;
@@ -126,8 +120,6 @@ public:
     Color color = Color::white();
     bool global = true;
     float outerRadius = 5.0f; // point lights, world units
-
-    bool ReceivesUpdates() const override { return false; }
 
 protected:
     void OnEnable() override;

@@ -1,19 +1,15 @@
 #pragma once
+#include "engine/tasks/OperationCanceledException.h"
+
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <stdexcept>
 #include <vector>
 
 namespace Eng {
 
-// Ends an awaiter or a task that was cancelled. A cancelled task is not a failure.
-class OperationCanceledException : public std::runtime_error {
-public:
-    OperationCanceledException() : std::runtime_error("The operation was canceled.") {}
-};
-
+// Shared by a token source and its tokens: the flag and the callbacks to run when it is set.
 struct CancellationState {
     std::atomic<bool> cancelled{false};
     std::mutex mutex;
@@ -22,6 +18,7 @@ struct CancellationState {
     void Cancel();
 };
 
+// Tells a routine or an awaiter that its work is no longer wanted; an empty token never is.
 class CancellationToken {
 public:
     CancellationToken() = default;
@@ -40,15 +37,6 @@ private:
     std::shared_ptr<CancellationState> _state;
 };
 
-class CancellationTokenSource {
-public:
-    CancellationTokenSource() : _state(std::make_shared<CancellationState>()) {}
-    void Cancel() { _state->Cancel(); }
-    bool IsCancellationRequested() const { return _state->cancelled.load(); }
-    CancellationToken Token() const { return CancellationToken(_state); }
-
-private:
-    std::shared_ptr<CancellationState> _state;
-};
-
 } // namespace Eng
+
+#include "engine/tasks/CancellationTokenSource.h"

@@ -1,9 +1,10 @@
 #include "engine/tasks/Scheduler.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/MainThread.h"
 #include "engine/log/Log.h"
+#include "engine/tasks/MainThread.h"
 
+#include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <thread>
@@ -77,8 +78,6 @@ private:
 };
 } // namespace
 
-uint64_t CurrentEngineGeneration() { return Engine::Generation(); }
-
 void RunOnWorker(std::function<void()> work) {
     static WorkerPool pool;
     pool.Push(std::move(work));
@@ -86,37 +85,56 @@ void RunOnWorker(std::function<void()> work) {
 
 } // namespace detail
 
-Task<void> Scheduler::AddFrames(int frames, CancellationToken token) {
+namespace {
+Scheduler* s_current = nullptr;
+std::atomic<uint64_t> s_generation{0};
+} // namespace
+
+Scheduler::Scheduler() {
+    s_current = this;
+    ++s_generation;
+}
+
+Scheduler::~Scheduler() {
+    if (s_current == this) s_current = nullptr;
+}
+
+Scheduler& Scheduler::Current() {
+    if (!s_current) throw std::logic_error("No engine is running");
+    return *s_current;
+}
+
+bool Scheduler::HasCurrent() { return s_current != nullptr; }
+
+uint64_t Scheduler::Generation() { return s_generation.load(); }
+
+std::shared_ptr<Scheduler::Entry> Scheduler::NewEntry(Kind kind, CancellationToken token) {
     auto e = std::make_shared<Entry>();
-    e->kind = Kind::Frames;
-    e->registeredFrame = Time::frameCount();
-    e->dueFrame = e->registeredFrame + std::max(1, frames);
+    e->kind = kind;
+    e->sequence = MainThread::detail::NextSequence();
+    e->registeredFrame = Frame();
     e->token = std::move(token);
     e->state = std::make_shared<detail::TaskState<void>>();
     _entries.push_back(e);
+    return e;
+}
+
+Task<void> Scheduler::AddFrames(int frames, CancellationToken token) {
+    auto e = NewEntry(Kind::Frames, std::move(token));
+    e->dueFrame = e->registeredFrame + std::max(1, frames);
     return Task<void>(e->state);
 }
 
 Task<void> Scheduler::AddDelay(double seconds, bool unscaled, CancellationToken token) {
-    auto e = std::make_shared<Entry>();
-    e->kind = Kind::Delay;
-    e->registeredFrame = Time::frameCount();
+    auto e = NewEntry(Kind::Delay, std::move(token));
     e->remaining = seconds;
     e->unscaled = unscaled;
-    e->token = std::move(token);
-    e->state = std::make_shared<detail::TaskState<void>>();
-    _entries.push_back(e);
     return Task<void>(e->state);
 }
 
 Task<void> Scheduler::AddWaitUntil(std::function<bool()> predicate, CancellationToken token) {
-    auto e = std::make_shared<Entry>();
-    e->kind = Kind::WaitUntil;
-    e->registeredFrame = Time::frameCount();
+    auto e = NewEntry(Kind::WaitUntil, std::move(token));
     e->predicate = std::move(predicate);
-    e->token = std::move(token);
-    e->state = std::make_shared<detail::TaskState<void>>();
-    _entries.push_back(e);
     return Task<void>(e->state);
 }
 
@@ -126,15 +144,18 @@ void Scheduler::RunPass(int64_t frame, double deltaTime, double unscaledDeltaTim
     _currentFrame = frame;
     _inPass = true;
 
-    // Main-thread posts present when the pass begins, in the order they were posted.
+    // Main-thread posts present when the pass begins, merged with the waits by registration.
     auto posts = MainThread::detail::TakePosts();
-    for (auto& fn : posts) {
-        try {
-            fn();
-        } catch (...) {
-            Log::Exception(std::current_exception(), "Main-thread post");
+    size_t nextPost = 0;
+    auto runPostsBefore = [&posts, &nextPost](uint64_t sequence) {
+        for (; nextPost < posts.size() && posts[nextPost].sequence < sequence; ++nextPost) {
+            try {
+                posts[nextPost].fn();
+            } catch (...) {
+                Log::Exception(std::current_exception(), "Main-thread post");
+            }
         }
-    }
+    };
 
     const size_t count = _entries.size();
     for (size_t i = 0; i < count; ++i) {
@@ -153,6 +174,7 @@ void Scheduler::RunPass(int64_t frame, double deltaTime, double unscaledDeltaTim
                 due = e->remaining <= 1e-6; // tolerate float rounding of the deltas
                 break;
             case Kind::WaitUntil:
+                runPostsBefore(e->sequence); // a predicate sees what earlier posts did
                 try {
                     due = e->predicate();
                 } catch (...) {
@@ -160,16 +182,17 @@ void Scheduler::RunPass(int64_t frame, double deltaTime, double unscaledDeltaTim
                     due = true;
                 }
                 break;
-            case Kind::Post: due = true; break;
             }
         }
         if (!due) continue;
+        runPostsBefore(e->sequence);
         e->finished = true;
         e->predicate = nullptr;
         auto state = std::move(e->state);
         if (error) state->SetException(error);
         else state->SetValue();
     }
+    runPostsBefore(UINT64_MAX);
     std::erase_if(_entries, [](const std::shared_ptr<Entry>& e) { return e->finished; });
     _inPass = false;
 }
@@ -180,22 +203,22 @@ void Scheduler::Clear() {
 
 namespace Tasks {
 
-Task<void> NextFrame(CancellationToken token) { return Engine::Current().scheduler().AddFrames(1, std::move(token)); }
+Task<void> NextFrame(CancellationToken token) { return Scheduler::Current().AddFrames(1, std::move(token)); }
 
 Task<void> DelayFrame(int frames, CancellationToken token) {
-    return Engine::Current().scheduler().AddFrames(frames, std::move(token));
+    return Scheduler::Current().AddFrames(frames, std::move(token));
 }
 
 Task<void> Delay(int milliseconds, bool ignoreTimeScale, CancellationToken token) {
-    return Engine::Current().scheduler().AddDelay(milliseconds / 1000.0, ignoreTimeScale, std::move(token));
+    return Scheduler::Current().AddDelay(milliseconds / 1000.0, ignoreTimeScale, std::move(token));
 }
 
 Task<void> DelaySeconds(float seconds, bool ignoreTimeScale, CancellationToken token) {
-    return Engine::Current().scheduler().AddDelay(seconds, ignoreTimeScale, std::move(token));
+    return Scheduler::Current().AddDelay(seconds, ignoreTimeScale, std::move(token));
 }
 
 Task<void> WaitUntil(std::function<bool()> predicate, CancellationToken token) {
-    return Engine::Current().scheduler().AddWaitUntil(std::move(predicate), std::move(token));
+    return Scheduler::Current().AddWaitUntil(std::move(predicate), std::move(token));
 }
 
 Task<void> WaitWhile(std::function<bool()> predicate, CancellationToken token) {

@@ -9,16 +9,15 @@
 
 namespace Eng {
 
-class Component;
-
-// Resumes due continuations in the task pass of each frame, in registration order. What is
-// registered during a pass is first looked at in the next frame.
+// Resumes due continuations and main-thread posts in the task pass of each frame, in the order
+// they were registered. What is registered during a pass is first looked at in the next frame.
 class Scheduler {
 public:
-    enum class Kind { Frames, Delay, WaitUntil, Post };
+    enum class Kind { Frames, Delay, WaitUntil };
 
     struct Entry {
         Kind kind = Kind::Frames;
+        uint64_t sequence = 0;    // place in the order shared with main-thread posts
         int64_t registeredFrame = 0;
         int64_t dueFrame = 0;     // Frames
         double remaining = 0;     // Delay, seconds
@@ -29,6 +28,20 @@ public:
         std::shared_ptr<detail::TaskState<void>> state;
         bool finished = false;
     };
+
+    // The scheduler made last is the current one (the engine's); the awaiters below use it.
+    Scheduler();
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+    static Scheduler& Current();
+    static bool HasCurrent();
+    // Counts the schedulers made in this process; work handed back from other threads checks it
+    // so that an answer meant for one that is gone never reaches the next one.
+    static uint64_t Generation();
+
+    // Where registrations read the frame being run (the engine's frame counter).
+    void SetFrameSource(int64_t (*source)()) { _frameSource = source; }
 
     Task<void> AddFrames(int frames, CancellationToken token);
     Task<void> AddDelay(double seconds, bool unscaled, CancellationToken token);
@@ -44,7 +57,11 @@ public:
     size_t PendingCount() const { return _entries.size(); }
 
 private:
+    std::shared_ptr<Entry> NewEntry(Kind kind, CancellationToken token);
+    int64_t Frame() const { return _frameSource ? _frameSource() : _currentFrame; }
+
     std::vector<std::shared_ptr<Entry>> _entries;
+    int64_t (*_frameSource)() = nullptr;
     int64_t _currentFrame = 0;
     bool _inPass = false;
 };
@@ -72,7 +89,7 @@ void Post(std::function<void()> fn);
 
 namespace detail {
 void RunOnWorker(std::function<void()> work);
-uint64_t CurrentEngineGeneration();
+inline uint64_t CurrentEngineGeneration() { return Scheduler::Generation(); }
 }
 
 template <class F>

@@ -1,7 +1,8 @@
 #pragma once
-#include "engine/core/Object.h"
 #include "engine/tasks/Cancellation.h"
+#include "engine/tasks/detail/SuspendedFrames.h"
 
+#include <algorithm>
 #include <coroutine>
 #include <exception>
 #include <memory>
@@ -11,6 +12,9 @@
 #include <vector>
 
 namespace Eng {
+
+// Engine objects: member coroutines of these keep their object alive (see KeepAlive).
+class Object;
 
 template <class T = void>
 class Task;
@@ -81,17 +85,20 @@ struct TaskState<void> : TaskStateBase {
     }
 };
 
-// Keeps the object of a member coroutine alive until the coroutine ends.
+// Keeps the object of a member coroutine alive until the coroutine ends: the first parameter of
+// a coroutine is its object when the coroutine is a member function.
 struct KeepAlive {
-    std::shared_ptr<const Object> object;
+    std::shared_ptr<const void> object;
     template <class First, class... Rest>
     void Take(First& first, Rest&...) {
-        if constexpr (std::is_base_of_v<Object, std::remove_cvref_t<First>>) {
-            object = static_cast<const Object&>(first).weak_from_this().lock();
-        } else if constexpr (std::is_pointer_v<std::remove_cvref_t<First>>) {
-            using Pointee = std::remove_cv_t<std::remove_pointer_t<std::remove_cvref_t<First>>>;
-            if constexpr (std::is_base_of_v<Object, Pointee>) {
-                if (first) object = static_cast<const Object*>(first)->weak_from_this().lock();
+        using F = std::remove_cvref_t<First>;
+        using Shared = std::enable_shared_from_this<Object>;
+        if constexpr (std::is_base_of_v<Shared, F>) {
+            object = static_cast<const Shared&>(first).weak_from_this().lock();
+        } else if constexpr (std::is_pointer_v<F>) {
+            using Pointee = std::remove_cv_t<std::remove_pointer_t<F>>;
+            if constexpr (std::is_base_of_v<Shared, Pointee>) {
+                if (first) object = static_cast<const Shared*>(first)->weak_from_this().lock();
             }
         }
     }
@@ -99,14 +106,26 @@ struct KeepAlive {
 };
 
 template <class T>
-struct PromiseBase {
+struct Promise;
+
+template <class T>
+struct PromiseBase : SuspendedFrame {
     std::shared_ptr<TaskState<T>> state = std::make_shared<TaskState<T>>();
     KeepAlive keepAlive;
 
-    PromiseBase() = default;
+    PromiseBase() { Link(&DestroyFrame); }
     template <class... Args>
     explicit PromiseBase(Args&... args) {
         keepAlive.Take(args...);
+        Link(&DestroyFrame);
+    }
+    ~PromiseBase() { Unlink(); }
+    PromiseBase(const PromiseBase&) = delete;
+    PromiseBase& operator=(const PromiseBase&) = delete;
+
+    static void DestroyFrame(SuspendedFrame* frame) {
+        auto& promise = static_cast<Promise<T>&>(static_cast<PromiseBase&>(*frame));
+        std::coroutine_handle<Promise<T>>::from_promise(promise).destroy();
     }
 
     std::suspend_never initial_suspend() noexcept { return {}; }
@@ -187,8 +206,22 @@ public:
 
     struct Awaiter {
         std::shared_ptr<State> state;
+        std::coroutine_handle<> waiting;
+
+        Awaiter(std::shared_ptr<State> s) : state(std::move(s)) {}
+        Awaiter(const Awaiter& o) : state(o.state) {}
+        Awaiter& operator=(const Awaiter&) = delete;
+        // A waiting routine destroyed while it waits (engine teardown) is never resumed later.
+        ~Awaiter() {
+            if (!waiting || !state || state->done) return;
+            auto& c = state->continuations;
+            c.erase(std::remove(c.begin(), c.end(), waiting), c.end());
+        }
         bool await_ready() const noexcept { return !state || state->done; }
-        void await_suspend(std::coroutine_handle<> h) { state->continuations.push_back(h); }
+        void await_suspend(std::coroutine_handle<> h) {
+            waiting = h;
+            state->continuations.push_back(h);
+        }
         decltype(auto) await_resume() {
             if constexpr (std::is_void_v<T>) {
                 if (state) state->TakeResult();
@@ -197,7 +230,7 @@ public:
             }
         }
     };
-    Awaiter operator co_await() const noexcept { return Awaiter{_state}; }
+    Awaiter operator co_await() const noexcept { return Awaiter(_state); }
 
     const std::shared_ptr<State>& state() const { return _state; }
 
@@ -236,35 +269,6 @@ Task<T> Promise<T>::get_return_object() {
 inline Task<void> Promise<void>::get_return_object() { return Task<void>(this->state); }
 } // namespace detail
 
-// A one-shot answer that someone awaits; the first answer wins. TrySetResult resumes the
-// awaiter synchronously.
-template <class T = void>
-class CompletionSource {
-public:
-    CompletionSource() : _state(std::make_shared<detail::TaskState<T>>()) {}
-
-    Task<T> GetTask() const { return Task<T>(_state); }
-    Task<T> task() const { return GetTask(); }
-    bool IsCompleted() const { return _state->done; }
-
-    template <class... U>
-    bool TrySetResult(U&&... v) {
-        if (_state->done) return false;
-        auto keep = _state;
-        if constexpr (std::is_void_v<T>) keep->SetValue();
-        else keep->SetValue(std::forward<U>(v)...);
-        return true;
-    }
-    bool TrySetException(std::exception_ptr e) {
-        if (_state->done) return false;
-        auto keep = _state;
-        keep->SetException(std::move(e));
-        return true;
-    }
-    bool TrySetCanceled() { return TrySetException(std::make_exception_ptr(OperationCanceledException())); }
-
-private:
-    std::shared_ptr<detail::TaskState<T>> _state;
-};
-
 } // namespace Eng
+
+#include "engine/tasks/CompletionSource.h"

@@ -74,7 +74,6 @@ public:
     // The same for every enabled root canvas.
     static void ForceUpdateCanvases();
 
-    bool ReceivesUpdates() const override { return false; }
     int ExecutionOrder() const override { return INT32_MIN / 2 + 2; }
 
 protected:
@@ -119,8 +118,6 @@ public:
     // with ScaleWithScreenSize, the set scale factor with ConstantPixelSize.
     float ComputeScaleFactor(float screenWidth, float screenHeight) const;
 
-    bool ReceivesUpdates() const override { return false; }
-
 private:
     ScaleMode _mode = ScaleMode::ScaleWithScreenSize;
     float _scaleFactor = 1.0f;
@@ -143,8 +140,6 @@ public:
     void SetBlocksRaycasts(bool value) { _blocksRaycasts = value; }
     bool ignoreParentGroups() const { return _ignoreParentGroups; }
     void SetIgnoreParentGroups(bool value) { _ignoreParentGroups = value; }
-
-    bool ReceivesUpdates() const override { return false; }
 
 private:
     float _alpha = 1.0f;

@@ -16,7 +16,6 @@ public:
     // Sizes the rectangle now.
     void SetLayout();
 
-    bool ReceivesUpdates() const override { return false; }
 
 protected:
     void OnEnable() override;

@@ -79,7 +79,6 @@ public:
     int index = 0;
     void OnPointerDown(PointerEventData&) override {}
     void OnPointerClick(PointerEventData& eventData) override;
-    bool ReceivesUpdates() const override { return false; }
 };
 
 // The full-screen catcher behind an open Dropdown list: a press anywhere else closes it.
@@ -88,7 +87,6 @@ public:
     Ref<Dropdown> dropdown;
     void OnPointerDown(PointerEventData&) override {}
     void OnPointerClick(PointerEventData& eventData) override;
-    bool ReceivesUpdates() const override { return false; }
 };
 
 } // namespace Eng

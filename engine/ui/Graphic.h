@@ -37,8 +37,6 @@ public:
     // The nearest canvas at or above this object.
     Canvas* canvas() const;
 
-    bool ReceivesUpdates() const override { return false; }
-
 private:
     Color _color = Color::white();
     bool _raycastTarget = true;
@@ -169,7 +167,6 @@ private:
 class RectMask2D : public Behaviour {
 public:
     RectTransform* rectTransform() const;
-    bool ReceivesUpdates() const override { return false; }
 };
 
 } // namespace Eng

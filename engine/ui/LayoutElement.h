@@ -17,7 +17,6 @@ public:
     float flexibleWidth = -1;
     float flexibleHeight = -1;
 
-    bool ReceivesUpdates() const override { return false; }
 };
 
 } // namespace Eng

@@ -30,7 +30,6 @@ public:
     std::vector<RectTransform*> Children() const;
     RectTransform* rectTransform() const;
 
-    bool ReceivesUpdates() const override { return false; }
 
 protected:
     void OnEnable() override;

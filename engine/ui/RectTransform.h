@@ -80,7 +80,6 @@ public:
     // RectTransforms below it (the UI does this every frame before events and drawing).
     void ForceUpdate() const;
 
-    bool ReceivesUpdates() const override { return false; }
     // Layout is brought up to date before the other components of a batch wake.
     int ExecutionOrder() const override { return INT32_MIN / 2 + 1; }
 

@@ -66,8 +66,6 @@ public:
     // Writes the transition's colour to the target graphic (the UI calls this before drawing).
     void ApplyTransition();
 
-    bool ReceivesUpdates() const override { return false; }
-
 protected:
     void Awake() override;
     void OnEnable() override;

@@ -28,7 +28,6 @@ public:
     // The toggles that joined, in joining order.
     std::vector<Toggle*> toggles() const;
 
-    bool ReceivesUpdates() const override { return false; }
 
 private:
     bool _allowSwitchOff = false;

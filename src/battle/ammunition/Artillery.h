@@ -6,7 +6,6 @@ namespace MorvaGames::Velk43::Ammunition {
 // Marks an artillery piece; no behaviour.
 class Artillery : public Eng::Behaviour {
 public:
-    bool ReceivesUpdates() const override { return false; }
 };
 
 } // namespace MorvaGames::Velk43::Ammunition

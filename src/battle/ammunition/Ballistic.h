@@ -21,9 +21,6 @@ enum class BallisticState : int32_t { Ready = 0, Moving = 1, Destroyed = 2 };
 // disabled (back in the pool) it reads Destroyed.
 class Ballistic : public EntitySystem::EntityBehaviour {
 public:
-    // Driven by the entity loop alone: the engine's own per-frame walk skips it (which also
-    // means no Start; a subclass that needs one returns true).
-    bool ReceivesUpdates() const override { return false; }
     uint32_t layerMask = 0;     // the layers whose colliders it reacts to
     Eng::Ref<Effect> effectUsing; // what it starts where it lands
     BallisticStat ballisticStat;

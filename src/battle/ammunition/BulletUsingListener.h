@@ -28,7 +28,6 @@ public:
     void OnGameStateChange(EntitySystem::GameStatePayload payload);
 
     void Inject(Eng::DI::IObjectResolver& resolver) override;
-    bool ReceivesUpdates() const override { return false; }
 
 protected:
     void Start() override;

@@ -33,9 +33,6 @@ struct ExplodeStat {
 // OnEffect (for timeLife seconds of frames) -> EndEffect.
 class Effect : public EntitySystem::EntityBehaviour {
 public:
-    // Driven by the entity loop alone: the engine's own per-frame walk skips it (which also
-    // means no Start; a subclass that needs one returns true).
-    bool ReceivesUpdates() const override { return false; }
     uint32_t layerMask = 0;
     EffectType effectType = EffectType::Neutral;
     EffectStat effectStat;

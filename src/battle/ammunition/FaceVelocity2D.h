@@ -14,7 +14,6 @@ public:
 
     // Faces the flight when the squared speed is above 0.001; still bodies keep their angle.
     void OnUpdate() override;
-    bool ReceivesUpdates() const override { return false; } // the entity loop drives it
 };
 
 } // namespace MorvaGames::Velk43::Ammunition

@@ -16,8 +16,6 @@ public:
     void Using() override;
     void Cooldown() override;
     bool IsCoolDown() override { return CurrentCoolDown > 0.0f; }
-    // Needs its Start.
-    bool ReceivesUpdates() const override { return true; }
     void Destroyed() override { ChangeState(WeaponState::Destroyed); }
 
 protected:

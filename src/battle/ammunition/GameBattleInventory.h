@@ -57,7 +57,6 @@ public:
     void OnLoseAllInventory();
 
     void Inject(Eng::DI::IObjectResolver& resolver) override;
-    bool ReceivesUpdates() const override { return false; }
 
 protected:
     void Start() override;

@@ -15,7 +15,6 @@ public:
 
     // Does nothing without a target or closer to it than 0.01 units.
     void OnUpdate() override;
-    bool ReceivesUpdates() const override { return false; } // the entity loop drives it
 };
 
 } // namespace MorvaGames::Velk43::Ammunition

@@ -20,7 +20,6 @@ public:
     // ignores it while firing). Nothing while no rotatable part is bound.
     void Rotate(float angle);
 
-    bool ReceivesUpdates() const override { return false; } // no per-frame work
 protected:
     // Binds the rotatable part and turns it to defaultAngle.
     void Awake() override;

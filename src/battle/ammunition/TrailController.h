@@ -20,7 +20,6 @@ public:
     // Restores the motion and restarts a cleared trail; nothing when not paused.
     void Resume();
 
-    bool ReceivesUpdates() const override { return false; }
 
 protected:
     void Awake() override;

@@ -16,9 +16,6 @@ namespace MorvaGames::Velk43::Ammunition {
 // entity loop. Each state change is published on the bus and raised on OnChangeState.
 class Weapon : public EntitySystem::EntityBehaviour {
 public:
-    // Driven by the entity loop alone: the engine's own per-frame walk skips it (which also
-    // means no Start; a subclass that needs one returns true).
-    bool ReceivesUpdates() const override { return false; }
     int32_t weaponId = 0;
     // The state the weapon starts in, unless the subclass sets one when it wakes.
     WeaponState weaponState = WeaponState::Unavailable;

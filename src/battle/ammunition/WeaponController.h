@@ -42,7 +42,6 @@ public:
     // sets the weapon's direction.
     void SetDirection(WeaponDirection direct);
 
-    bool ReceivesUpdates() const override { return false; } // no per-frame work
 protected:
     // Subscribes OnPickWeapon to FocusWeaponPayload until disabled or destroyed.
     void OnEnable() override;

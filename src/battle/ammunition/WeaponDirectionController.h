@@ -6,7 +6,6 @@ namespace MorvaGames::Velk43::Ammunition {
 // A marker without behaviour.
 class WeaponDirectionController : public Eng::Behaviour {
 public:
-    bool ReceivesUpdates() const override { return false; }
 };
 
 } // namespace MorvaGames::Velk43::Ammunition

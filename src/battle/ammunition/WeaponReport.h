@@ -18,7 +18,6 @@ public:
     // player's item otherwise.
     void OnWeaponStateChanged(WeaponState state);
 
-    bool ReceivesUpdates() const override { return false; } // no per-frame work
 
 protected:
     // Attaches to the weapon's OnChangeState; it never detaches (it dies with its weapon).

@@ -13,7 +13,6 @@ public:
     std::vector<Eng::Ref<WeaponController>> weaponsSpawn;
     std::vector<Eng::Ref<WeaponController>> _weaponControllers;
 
-    bool ReceivesUpdates() const override { return false; }
 };
 
 } // namespace MorvaGames::Velk43::Ammunition

@@ -4,9 +4,6 @@
 namespace MorvaGames::CameraBehaviours {
 
 // Marker component with no behaviour.
-class TargetTracking : public Eng::Behaviour {
-public:
-    bool ReceivesUpdates() const override { return false; }
-};
+class TargetTracking : public Eng::Behaviour {};
 
 } // namespace MorvaGames::CameraBehaviours

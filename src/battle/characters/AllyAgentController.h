@@ -46,8 +46,6 @@ public:
     void OnChangeStateMainWeapon(Velk43::Ammunition::WeaponState state);
 
     void OnUpdate() override { Moving(); }
-    // Driven by the entity loop alone (Start still runs).
-    bool ReceivesUpdates() const override { return false; }
 
 protected:
     void Start() override;

@@ -7,8 +7,6 @@ namespace MorvaGames::Ingame::GameCharacter {
 class AllyAgentManager : public EntitySystem::EntityBehaviour {
 public:
     void OnUpdate() override {}
-    // Driven by the entity loop alone (Start still runs).
-    bool ReceivesUpdates() const override { return false; }
 };
 
 } // namespace MorvaGames::Ingame::GameCharacter

@@ -27,7 +27,6 @@ public:
     // Picks again the first living ally the player steers.
     void OnTrackingAllyPlayerControlling(TrackingAllyPlayerControllingPayload data);
 
-    bool ReceivesUpdates() const override { return false; }
 
 protected:
     void Start() override;

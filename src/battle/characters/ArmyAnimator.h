@@ -37,7 +37,6 @@ public:
     static bool IsBase(ArmyState state) { return state == ArmyState::Idle || state == ArmyState::Sit; }
     void OnStateChanged(ArmyState previous, ArmyState current);
 
-    bool ReceivesUpdates() const override { return false; }
 
 protected:
     void Awake() override;

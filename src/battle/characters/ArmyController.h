@@ -55,8 +55,6 @@ public:
 
     // Run while moving on the ground; back to the posture when the run stops.
     void OnUpdate() override;
-    // Driven by the entity loop alone (Start still runs).
-    bool ReceivesUpdates() const override { return false; }
 
 protected:
     void Awake() override;

@@ -27,7 +27,6 @@ public:
     void RemoveAllEnemy();
     void OnDiedEnemy();
 
-    bool ReceivesUpdates() const override { return false; }
 
 private:
     std::vector<Eng::Ref<ArmyController>> _enemy;

@@ -18,7 +18,6 @@ public:
     // Only raises the callback.
     void OnStateChanged(ArmyState previous, ArmyState current) { OnStateChangedAction.Invoke(previous, current); }
 
-    bool ReceivesUpdates() const override { return false; }
 
 private:
     ArmyState _currentState = ArmyState::Idle;

@@ -12,7 +12,6 @@ public:
     Eng::Ref<EntityBehaviours::Entity2DMovement> entity2DMovement; // the movement it switches
 
     void OnGameState(EntitySystem::GameStatePayload payload);
-    bool ReceivesUpdates() const override { return false; }
 
 protected:
     void Awake() override;

@@ -23,8 +23,6 @@ public:
     // Stands up (Idle).
     void UnDodgeAgent();
     void OnUpdate() override;
-    // Driven by the entity loop alone (Start still runs).
-    bool ReceivesUpdates() const override { return false; }
 
 protected:
     void Start() override;

@@ -50,8 +50,6 @@ public:
     float GetTargetDirection() const;
     void OnChangeStateWeapon(Velk43::Ammunition::WeaponState state);
     void OnUpdate() override;
-    // Driven by the entity loop alone (Start still runs).
-    bool ReceivesUpdates() const override { return false; }
 
 protected:
     void OnEnable() override;

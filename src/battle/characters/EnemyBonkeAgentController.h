@@ -16,8 +16,6 @@ public:
 
     Eng::Transform* CurrentTarget() const { return _currentTarget.get(); }
     void OnUpdate() override;
-    // Driven by the entity loop alone (Start still runs).
-    bool ReceivesUpdates() const override { return false; }
 
 private:
     Eng::Ref<Eng::Transform> _currentTarget;

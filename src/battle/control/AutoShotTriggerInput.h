@@ -22,8 +22,6 @@ public:
     // A destroyed weapon ends the hold.
     void OnWeaponStateChange(MorvaGames::Velk43::Ammunition::WeaponState state);
     void OnUpdate() override;
-    // Driven by the entity loop alone (Start still runs).
-    bool ReceivesUpdates() const override { return false; }
 
     void Inject(Eng::DI::IObjectResolver& resolver) override;
 

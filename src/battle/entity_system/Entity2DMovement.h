@@ -31,8 +31,6 @@ public:
 
     virtual void Moving() = 0;
     virtual void Rotating() = 0;
-    // Driven by the entity loop alone (Start still runs).
-    bool ReceivesUpdates() const override { return false; }
 
 protected:
     void Awake() override;

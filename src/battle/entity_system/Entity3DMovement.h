@@ -30,8 +30,6 @@ public:
     virtual void Moving();
     virtual void Rotating();
     void OnUpdate() override;
-    // Driven by the entity loop alone (Start still runs).
-    bool ReceivesUpdates() const override { return false; }
 
 protected:
     void Awake() override;

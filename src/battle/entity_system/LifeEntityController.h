@@ -31,8 +31,6 @@ public:
     virtual void OnHealthGraphic() = 0;
     virtual void OnDiedGraphic() = 0;
 
-    bool ReceivesUpdates() const override { return false; }
-
 protected:
     void Awake() override;
 

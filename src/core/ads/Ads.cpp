@@ -137,8 +137,10 @@ bool RewardAdsController::IsCanShowAd() const { return rewardedAd && rewardedAd-
 
 void RewardAdsController::ShowRewardedAd(std::function<void()> callback) {
     if (!IsCanShowAd()) return;
+    // Held here: a handler of OnHaveReward may start a reload, which clears rewardedAd.
+    const std::shared_ptr<Eng::Ads::RewardedAd> ad = rewardedAd;
     if (!OnHaveReward.empty()) OnHaveReward.Invoke(false);
-    rewardedAd->Show(OnMainThread<Eng::Ads::Reward>(CallbackToken(), [callback = std::move(callback)](const Eng::Ads::Reward&) {
+    ad->Show(OnMainThread<Eng::Ads::Reward>(CallbackToken(), [callback = std::move(callback)](const Eng::Ads::Reward&) {
         if (callback) callback();
     }));
 }

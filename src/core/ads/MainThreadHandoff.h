@@ -2,7 +2,7 @@
 // The ad network and consent SDKs answer on their own threads. Every answer goes through here
 // and reaches game code on the main thread (in the next task pass of the frame loop), and only
 // while the object that asked still exists.
-#include "engine/core/MainThread.h"
+#include "engine/tasks/MainThread.h"
 
 #include <functional>
 #include <memory>

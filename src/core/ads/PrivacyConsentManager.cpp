@@ -1,6 +1,6 @@
 #include "src/core/ads/PrivacyConsentManager.h"
 
-#include "engine/core/MainThread.h"
+#include "engine/tasks/MainThread.h"
 #include "engine/log/Log.h"
 
 #include <optional>

@@ -3,7 +3,7 @@
 #include "src/core/debugger/LogListViewAdapter.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/MainThread.h"
+#include "engine/tasks/MainThread.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Files.h"
 

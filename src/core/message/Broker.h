@@ -42,7 +42,8 @@ public:
 
     // Works on a snapshot of the handler set, taken under the set's lock; the handlers run
     // with no lock held, so they may subscribe, unsubscribe and publish themselves.
-    // A handler that throws is reported and removed for good; the others still run.
+    // A handler that throws is reported and removed for good; the others still run. A handler
+    // whose receiver is gone is skipped and removed.
     bool Publish(const T& data) override {
         // Keeps this broker alive while a handler drops it from the bus.
         auto keepAlive = this->weak_from_this().lock();
@@ -53,6 +54,11 @@ public:
         }
         bool result = false;
         for (const auto& handler : snapshot) {
+            // A receiver (or a plain receiver's owner) that is gone: never called again.
+            if (!handler.HasLiveTarget()) {
+                Unsubscribe(handler);
+                continue;
+            }
             try {
                 handler(data);
                 result = true;

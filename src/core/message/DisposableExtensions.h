@@ -1,7 +1,7 @@
 #pragma once
 #include "src/core/message/IDisposable.h"
 
-#include "engine/core/ComponentBase.h"
+#include "engine/core/Component.h"
 
 #include <concepts>
 #include <memory>

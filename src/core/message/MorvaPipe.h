@@ -1,5 +1,6 @@
 #pragma once
 #include "src/core/message/Broker.h"
+#include "src/core/message/HandlerOwner.h"
 #include "src/core/message/IDisposable.h"
 #include "src/core/message/Subscription.h"
 
@@ -40,11 +41,20 @@ public:
         std::lock_guard lock(Mutex());
         return GetOrCreateLocked<T>()->Subscribe(std::move(callback));
     }
-    // Same with a method bound to its receiver: MorvaPipe::Subscriber<P>(this, &Foo::OnP).
+    // Same with a method bound to its engine-object receiver: MorvaPipe::Subscriber<P>(this,
+    // &Foo::OnP). A plain receiver passes its HandlerOwner as well (below).
     template <class T, class C, class B, class M>
         requires std::is_base_of_v<B, C>
     static std::shared_ptr<IDisposable> Subscriber(C* receiver, M B::*method) {
+        static_assert(std::is_base_of_v<Eng::Object, C>,
+                      "a plain receiver subscribes through its owner: Subscriber<T>(this, &C::On, owner)");
         return Subscriber<T>(Bind<T>(receiver, method));
+    }
+    // A method of a plain receiver, skipped once `owner` is gone.
+    template <class T, class C, class B, class M>
+        requires(std::is_base_of_v<B, C> && !std::is_base_of_v<Eng::Object, C>)
+    static std::shared_ptr<IDisposable> Subscriber(C* receiver, M B::*method, const HandlerOwner& owner) {
+        return Subscriber<T>(Handler<T>::Bind(static_cast<B*>(receiver), method, owner.Token()));
     }
 
     // Removes the handler equal to `callback` and drops T's broker once it has no handler left.

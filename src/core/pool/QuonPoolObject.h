@@ -15,9 +15,6 @@ public:
     // Frees the object and deactivates it.
     void ReturnToPool();
 
-    // It only listens for its own disable and destroy; a subclass that updates says so.
-    bool ReceivesUpdates() const override { return false; }
-
 protected:
     void OnDisable() override;
     void OnDestroy() override;

@@ -3,7 +3,4 @@
 
 // Marks the loading scene: the start-up hook creates the loading controller once an active one
 // exists. No behaviour.
-class LoadingDataFlag : public Eng::Behaviour {
-public:
-    bool ReceivesUpdates() const override { return false; }
-};
+class LoadingDataFlag : public Eng::Behaviour {};

@@ -69,7 +69,7 @@ void MissionBase::OnMissionEvent() {
 // ---- MissionDailyBattle ---------------------------------------------------------------------
 
 MissionDailyBattle::MissionDailyBattle(MissionDataModel data) : MissionBase(std::move(data)) {
-    MorvaPipe::Subscriber<MissionDailyBattleExtraData>(this, &MissionDailyBattle::OnDailyBattle);
+    MorvaPipe::Subscriber<MissionDailyBattleExtraData>(this, &MissionDailyBattle::OnDailyBattle, _busOwner);
     _listening = true;
 }
 
@@ -95,7 +95,7 @@ MissionWinBattle::MissionWinBattle(MissionDataModel data) : MissionBase(std::mov
         ExtraData = *target;
         _hasTarget = true;
     }
-    MorvaPipe::Subscriber<MissionWinBattleExtraData>(this, &MissionWinBattle::OnWinBattle);
+    MorvaPipe::Subscriber<MissionWinBattleExtraData>(this, &MissionWinBattle::OnWinBattle, _busOwner);
     _listening = true;
 }
 
@@ -103,7 +103,7 @@ MissionWinBattle::MissionWinBattle(MissionDataModel data, IDMapBattle battleId) 
     ExtraData.battleId = battleId;
     _hasTarget = true;
     Data.extraDataJson = TargetJson(ExtraData);
-    MorvaPipe::Subscriber<MissionWinBattleExtraData>(this, &MissionWinBattle::OnWinBattle);
+    MorvaPipe::Subscriber<MissionWinBattleExtraData>(this, &MissionWinBattle::OnWinBattle, _busOwner);
     _listening = true;
 }
 
@@ -131,7 +131,7 @@ MissionDestroyEnemy::MissionDestroyEnemy(MissionDataModel data) : MissionBase(st
         ExtraData = *target;
         _hasTarget = true;
     }
-    MorvaPipe::Subscriber<MissionDestroyEnemyExtraData>(this, &MissionDestroyEnemy::OnDestroyEnemy);
+    MorvaPipe::Subscriber<MissionDestroyEnemyExtraData>(this, &MissionDestroyEnemy::OnDestroyEnemy, _busOwner);
     _listening = true;
 }
 
@@ -140,7 +140,7 @@ MissionDestroyEnemy::MissionDestroyEnemy(MissionDataModel data, IDEnemyInventory
     ExtraData.enemyId = enemyId;
     _hasTarget = true;
     Data.extraDataJson = TargetJson(ExtraData);
-    MorvaPipe::Subscriber<MissionDestroyEnemyExtraData>(this, &MissionDestroyEnemy::OnDestroyEnemy);
+    MorvaPipe::Subscriber<MissionDestroyEnemyExtraData>(this, &MissionDestroyEnemy::OnDestroyEnemy, _busOwner);
     _listening = true;
 }
 
@@ -166,7 +166,7 @@ std::string MissionDestroyEnemy::GetMissionDescription() {
 // ---- MissionDailyLogin ----------------------------------------------------------------------
 
 MissionDailyLogin::MissionDailyLogin(MissionDataModel data) : MissionBase(std::move(data)) {
-    MorvaPipe::Subscriber<MissionDailyLoginExtraData>(this, &MissionDailyLogin::OnDailyLogin);
+    MorvaPipe::Subscriber<MissionDailyLoginExtraData>(this, &MissionDailyLogin::OnDailyLogin, _busOwner);
     _listening = true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The live missions: each owns a copy of its record, listens on the bus for its one event from
 // construction until it is disposed, and counts progress in that copy.
+#include "src/core/message/HandlerOwner.h"
 #include "src/core/message/IDisposable.h"
 #include "src/game_data/missions/MissionDataModel.h"
 
@@ -38,6 +39,10 @@ public:
 
 protected:
     explicit MissionBase(MissionDataModel data) : Data(std::move(data)) {}
+
+    // The bus checks it before each call of the mission's handler: a mission freed while a
+    // publish is under way is never called.
+    MorvaMessage::HandlerOwner _busOwner;
 
     // Counts one event: adds 1 up to the target, then raises the callbacks. Ignores expiry and
     // claim, and saves nothing.

@@ -23,7 +23,6 @@ public:
     const std::vector<BattleReportDataAllyModel>& allyReportData() const { return _allyReportData; }
     const std::vector<BattleReportDataEnemyModel>& enemyReportData() const { return _enemyReportData; }
 
-    bool ReceivesUpdates() const override { return false; }
 
 private:
     InventoryStatView* NewRow();

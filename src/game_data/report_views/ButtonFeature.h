@@ -23,7 +23,6 @@ public:
     // "coming soon" toast for 1.5 s. Nothing is awaited.
     void OnClickButton();
 
-    bool ReceivesUpdates() const override { return false; }
 
 protected:
     void Awake() override;

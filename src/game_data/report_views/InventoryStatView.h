@@ -33,7 +33,6 @@ public:
     // Rewrites the amount label.
     void UpdateCount(int32_t amount);
 
-    bool ReceivesUpdates() const override { return false; }
 
 private:
     void Show(const SpriteKey& sprite, const std::string& nameKey, int64_t amount);

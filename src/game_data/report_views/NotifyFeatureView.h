@@ -10,5 +10,4 @@ public:
     // The dot's object is active exactly when `isOn`.
     void ShowNotify(bool isOn);
 
-    bool ReceivesUpdates() const override { return false; }
 };

@@ -22,7 +22,6 @@ public:
     // it out and then deactivates it. Started without waiting.
     static Eng::Task<void> Processing(bool process, std::string contentProcess);
 
-    bool ReceivesUpdates() const override { return false; }
 
 protected:
     void Awake() override;

@@ -17,7 +17,6 @@ public:
     // Sets the platform's target frame rate.
     static void SetFPS(int32_t fps);
 
-    bool ReceivesUpdates() const override { return false; }
 
 protected:
     void Awake() override;

@@ -14,7 +14,6 @@ public:
     // The scaler to adjust; the one on this object when unset.
     Eng::Ref<Eng::CanvasScaler> scaler;
 
-    bool ReceivesUpdates() const override { return false; }
 
 protected:
     void Awake() override;

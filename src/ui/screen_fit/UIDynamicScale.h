@@ -25,7 +25,6 @@ public:
     // The size delta recorded at wake.
     Eng::Vec2 originRectSize() const { return _originRectSize; }
 
-    bool ReceivesUpdates() const override { return false; }
 
 protected:
     void Awake() override;

@@ -51,7 +51,6 @@ public:
     static Eng::Vec2 SheetPlace(ScreenPosition position, Eng::Vec2 canvasSize, Eng::Vec2 size, Eng::Vec2 pivot,
                                 bool isPivotEffectPosition, bool isOn);
 
-    bool ReceivesUpdates() const override { return false; }
 
 protected:
     void Start() override;

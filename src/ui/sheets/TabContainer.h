@@ -28,7 +28,6 @@ public:
     // Toggle on: activates the page and shows it; off: hides it, then deactivates it.
     Eng::Task<void> OnChangeTab(Eng::Ref<Tab> tab);
 
-    bool ReceivesUpdates() const override { return false; }
 
 protected:
     void Start() override;

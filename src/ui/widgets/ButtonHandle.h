@@ -58,7 +58,6 @@ public:
     // The running scale change (inactive when none).
     const Eng::Tweener& scaleTween() const { return _scaleTween.value; }
 
-    bool ReceivesUpdates() const override { return false; }
 
 protected:
     void Awake() override;

@@ -39,7 +39,6 @@ public:
     // Steps by direction * step, then tells every listener the count.
     void OnChangeValue(int32_t direction);
 
-    bool ReceivesUpdates() const override { return false; }
 
 protected:
     void Awake() override;

@@ -77,7 +77,6 @@ public:
     void OnDrag(Eng::PointerEventData& data) override;
     void OnPointerUp(Eng::PointerEventData& data) override;
 
-    bool ReceivesUpdates() const override { return false; }
 
 protected:
     void Start() override;

@@ -12,7 +12,6 @@ public:
     // One step of the component, called by every UIUpdateSystem each frame.
     virtual void OnUpdate() = 0;
 
-    bool ReceivesUpdates() const override { return false; }
 
 protected:
     void Awake() override;

@@ -98,6 +98,35 @@ TEST_F(Localization, LocalizedStringReportsAtOnceAndAfterEveryLocaleChange) {
     EXPECT_EQ(copy.GetLocalizedString(), "Play") << "asked anew at each call";
 }
 
+TEST_F(Localization, AssigningAStringKeepsItsHandlersWhetherCopiedOrMoved) {
+    struct Case {
+        const char* name;
+        void (*assign)(LocalizedString& target, LocalizedString& source);
+    };
+    const Case cases[] = {
+        {"copy", [](LocalizedString& t, LocalizedString& s) { t = s; }},
+        {"move", [](LocalizedString& t, LocalizedString& s) { t = std::move(s); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        LocalizationSettings::SelectLocaleAt(0);
+        LocalizedString label("common_table", "play");
+        Receiver shown;
+        label.StringChanged += LocalizedString::Handler::Bind(&shown, &Receiver::OnText);
+        LocalizedString other("common_table", "greet");
+        Receiver otherShown;
+        other.StringChanged += LocalizedString::Handler::Bind(&otherShown, &Receiver::OnText);
+
+        k.assign(label, other);
+        EXPECT_EQ(label.TableEntryReference, "greet");
+        EXPECT_EQ(label.StringChanged.count(), 1u);
+        EXPECT_EQ(shown.texts, (std::vector<std::string>{"Play", "Hello {0}"}));
+        LocalizationSettings::SelectLocaleAt(2);
+        EXPECT_EQ(shown.texts.back(), "Bonjour {0}");
+        EXPECT_EQ(otherShown.texts.size(), 2u) << "the source's handler stays with the source";
+    }
+}
+
 TEST_F(Localization, MissingEntryAnswersAMarkerAndWarnsOnce) {
     LogCapture log;
     const std::string expected = "[missing: common_table/weapon_99]";

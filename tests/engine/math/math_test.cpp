@@ -6,6 +6,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Saturating.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Rect.h"
@@ -213,4 +214,26 @@ TEST(ColorRect, HexParsingAndContainment) {
     EXPECT_FALSE(r.Contains({60, 70}));
     EXPECT_TRUE(r.Overlaps(Rect(109, 69, 5, 5)));
     EXPECT_FALSE(r.Overlaps(Rect(110, 20, 5, 5)));  // touching only
+}
+
+TEST(Saturating, SumsDifferencesAndProductsStopAtTheLimits) {
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+    struct Case {
+        int64_t a, b, sum, difference, product;
+    };
+    const Case cases[] = {
+        {2, 3, 5, -1, 6},
+        {kMax, 1, kMax, kMax - 1, kMax},
+        {kMin, -1, kMin, kMin + 1, kMax},
+        {kMin, 1, kMin + 1, kMin, kMin},
+        {kMax, -2, kMax - 2, kMax, kMin},
+        {-3, kMax, kMax - 3, kMin, kMin},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a << " and " << c.b);
+        EXPECT_EQ(Eng::SaturatingAdd(c.a, c.b), c.sum);
+        EXPECT_EQ(Eng::SaturatingSubtract(c.a, c.b), c.difference);
+        EXPECT_EQ(Eng::SaturatingMultiply(c.a, c.b), c.product);
+    }
 }

@@ -1,7 +1,8 @@
 // The ad network and consent stand-ins: behaviour from the settings file, callbacks on the SDK's
 // own thread, and the requests they were given.
-#include "engine/core/MainThread.h"
+#include "engine/tasks/MainThread.h"
 #include "engine/platform/AdNetwork.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/Consent.h"
 #include "engine/platform/Files.h"
 #include "tests/support/EngineFixture.h"
@@ -39,6 +40,7 @@ protected:
     }
     void TearDown() override {
         AdSdkStandIn::WaitUntilIdle();
+        Clock::ResetProvider();
         AdSdkStandIn::Reset();
         Files::SetPersistentDataPath({});
         fs::remove_all(_data);
@@ -248,3 +250,32 @@ TEST_F(AdSdk, CallbacksArriveOnTheSdkThreadAndRequestsAreRecorded) {
 }
 
 } // namespace
+
+// The stand-in's timing comes from the injectable clock: an answer without delay has been given
+// before the call returns, so it reaches the main thread in the next task pass on every run; a
+// delayed one waits for the clock, not for the machine's time.
+TEST_F(AdSdk, AnswersFollowTheInjectableClock) {
+    auto clock = std::make_shared<ManualClock>(DateTime(2026, 1, 1, DateTime::Kind::Utc));
+    Clock::SetProvider(clock);
+    {
+        Engine engine;
+        int delivered = 0;
+        for (int i = 0; i < 200; ++i) {
+            MobileAds::Initialize([&delivered](InitializationStatus) { MainThread::Post([&delivered] { ++delivered; }); });
+            engine.Step(1.0f / 60.0f);
+            ASSERT_EQ(delivered, i + 1) << "answer " << i << " missed its frame";
+        }
+    }
+
+    WriteSettings(R"({"ads": {"loadDelayMs": 60000}})");
+    bool loaded = false;
+    RewardedAd::Load("unit", {}, [&loaded](std::shared_ptr<RewardedAd>, std::optional<LoadAdError>) { loaded = true; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(AdSdkStandIn::PendingCallbacks(), 1u);
+    clock->AdvanceSeconds(59.9);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(AdSdkStandIn::PendingCallbacks(), 1u);
+    clock->AdvanceSeconds(0.1);
+    AdSdkStandIn::WaitUntilIdle(); // a minute of the clock, not of the machine
+    EXPECT_TRUE(loaded);
+}

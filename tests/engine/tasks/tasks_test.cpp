@@ -1,6 +1,6 @@
 // Tasks on the frame loop: eager start, frame-exact resumption, failures, cancellation,
 // member coroutines outliving their object, thread-pool work.
-#include "engine/core/MainThread.h"
+#include "engine/tasks/MainThread.h"
 #include "tests/support/EngineFixture.h"
 
 #include <atomic>

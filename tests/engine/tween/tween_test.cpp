@@ -408,6 +408,9 @@ TEST_F(TweenTest, DestroyedTargetKillsTheTweenWithoutTouchingIt) {
         Frame(0.3f);
         const int writes = gauge->writes;
         EXPECT_GT(writes, 0);
+        // Read after the frame's destroy phase: the test holds the memory for that read.
+        std::shared_ptr<Object> heldForTheRead;
+        if (!c.flushBeforeUpdate) heldForTheRead = gauge->shared_from_this();
         Object::Destroy(go);
         if (c.flushBeforeUpdate) engine.FlushDestroys();
         Frame(0.1f);

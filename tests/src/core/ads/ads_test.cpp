@@ -391,6 +391,30 @@ TEST_F(AdsTest, RewardedFlowRaisesAvailabilityAndPaysOnlyWhenEarned) {
     for (auto id : payThreads) EXPECT_EQ(id, mainThread);
 }
 
+TEST_F(AdsTest, AHandlerThatReloadsWhenTheAdIsAboutToShowDoesNotLoseTheAdBeingShown) {
+    RewardAdsController rewarded;
+    struct Reloader {
+        RewardAdsController* controller;
+        int reloads = 0;
+        void OnHaveReward(bool available) {
+            if (available) return;
+            ++reloads;
+            controller->LoadRewardedAd(); // clears the ad that is about to be shown
+        }
+    } reloader{&rewarded};
+    rewarded.OnHaveReward += Eng::Event<bool>::Handler::Bind(&reloader, &Reloader::OnHaveReward);
+    rewarded.LoadRewardedAd();
+    Settle();
+    ASSERT_TRUE(rewarded.IsCanShowAd());
+    const size_t loadsBefore = Requests(AdFormat::Rewarded).size();
+
+    rewarded.ShowRewardedAd([] {});
+    EXPECT_EQ(reloader.reloads, 1);
+    EXPECT_EQ(Requests(AdFormat::Rewarded).size(), loadsBefore + 1);
+    Settle();
+    EXPECT_TRUE(rewarded.IsCanShowAd()) << "the reload still lands";
+}
+
 // ---- Privacy button ---------------------------------------------------------------------------
 
 TEST_F(AdsTest, ThePrivacyButtonShowsOnlyWhereRequiredAndReopensTheChoice) {

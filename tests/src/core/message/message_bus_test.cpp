@@ -519,6 +519,7 @@ struct RacePayload {
 };
 struct RaceListener {
     std::atomic<int> calls{0};
+    MorvaMessage::HandlerOwner owner;
     void On(RacePayload) { ++calls; }
 };
 } // namespace
@@ -530,7 +531,7 @@ TEST(MessageBusRace, ASubscriptionMadeWhileTheLastHandlerLeavesIsNotLost) {
     int lost = 0;
     for (int round = 0; round < 3000 && lost == 0; ++round) {
         RaceListener churn, keeper;
-        MorvaPipe::Subscriber<RacePayload>(&churn, &RaceListener::On);
+        MorvaPipe::Subscriber<RacePayload>(&churn, &RaceListener::On, churn.owner);
         std::atomic<bool> go{false};
         std::thread a([&] {
             while (!go) {
@@ -540,7 +541,7 @@ TEST(MessageBusRace, ASubscriptionMadeWhileTheLastHandlerLeavesIsNotLost) {
         std::thread b([&] {
             while (!go) {
             }
-            MorvaPipe::Subscriber<RacePayload>(&keeper, &RaceListener::On);
+            MorvaPipe::Subscriber<RacePayload>(&keeper, &RaceListener::On, keeper.owner);
         });
         go = true;
         a.join();

@@ -5,8 +5,8 @@
 #include "src/game_data/holders/InventoryItemDataHolder.h"
 #include "src/game_data/records/CatalogueLoader.h"
 
-#include "engine/core/MainThread.h"
 #include "engine/platform/Json.h"
+#include "engine/tasks/MainThread.h"
 
 #include <gtest/gtest.h>
 

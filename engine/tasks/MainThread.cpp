@@ -1,28 +1,32 @@
-#include "engine/core/MainThread.h"
+#include "engine/tasks/MainThread.h"
 
+#include <atomic>
 #include <mutex>
 #include <thread>
 
 namespace Eng::MainThread {
 namespace {
 std::mutex s_mutex;
-std::vector<std::function<void()>> s_posts;
+std::vector<detail::QueuedPost> s_posts;
+std::atomic<uint64_t> s_sequence{0};
 std::thread::id s_mainThread = std::this_thread::get_id();
 } // namespace
 
 void Post(std::function<void()> fn) {
     if (!fn) return;
     std::lock_guard lock(s_mutex);
-    s_posts.push_back(std::move(fn));
+    // Numbered under the lock, so the queue stays in the order of its numbers.
+    s_posts.push_back({detail::NextSequence(), std::move(fn)});
 }
 
 bool IsMainThread() { return std::this_thread::get_id() == s_mainThread; }
 
 namespace detail {
 void SetMainThread() { s_mainThread = std::this_thread::get_id(); }
-std::vector<std::function<void()>> TakePosts() {
+uint64_t NextSequence() { return s_sequence.fetch_add(1, std::memory_order_relaxed) + 1; }
+std::vector<QueuedPost> TakePosts() {
     std::lock_guard lock(s_mutex);
-    std::vector<std::function<void()>> out;
+    std::vector<QueuedPost> out;
     out.swap(s_posts);
     return out;
 }

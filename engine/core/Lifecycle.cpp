@@ -1,0 +1,173 @@
+#include "engine/core/detail/Lifecycle.h"
+
+#include "engine/core/detail/EngineState.h"
+#include "engine/log/Log.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace Eng {
+
+void Lifecycle::ReportHookFailure(Component* c, const char* hook, std::exception_ptr error) {
+    std::string where = ComponentTypeName(*c) + "." + hook;
+    if (c->HasGameObject()) where += " on '" + c->_gameObject->name() + "'";
+    Log::Exception(error, where);
+}
+
+void Lifecycle::CollectPreOrder(GameObject* root, bool activeOnly, std::vector<GameObject*>& out) {
+    if (activeOnly && !root->_activeSelf) return;
+    out.push_back(root);
+    if (!root->_transform) return;
+    for (auto& child : root->_transform->_children) CollectPreOrder(child.get(), activeOnly, out);
+}
+
+void Lifecycle::EnableComponent(Component* c) {
+    auto& s = CurrentState();
+    c->_enabledCalled = true;
+    s.AddActive(c);
+    // A component that walks needs its Start phase even when its Start does nothing.
+    if (!c->_started && !c->_startQueued && (c->_hooks & (Component::HookStart | Component::WalkHooks))) {
+        c->_startQueued = true;
+        s.startQueue.push_back(std::static_pointer_cast<Component>(c->shared_from_this()));
+    }
+    Call(c, "OnEnable", [c] { c->OnEnable(); });
+}
+
+void Lifecycle::DisableComponent(Component* c) {
+    if (!c->_enabledCalled) return;
+    c->_enabledCalled = false;
+    CurrentState().RemoveActive(c);
+    Call(c, "OnDisable", [c] { c->OnDisable(); });
+}
+
+void Lifecycle::AwakeAndEnable(Component* c) {
+    if (!c->IsAlive() || !c->HasGameObject()) return;
+    GameObject& go = c->gameObject();
+    if (!go.IsAlive()) {
+        // Added to an object whose destroy is pending or running: it dies with it.
+        c->MarkDestroyRequested();
+        return;
+    }
+    if (!go.activeInHierarchy()) return;
+    if (!c->_awoken) {
+        c->_awoken = true;
+        Call(c, "Awake", [c] { c->Awake(); });
+        if (!c->IsAlive()) return;
+    }
+    if (c->_enabled && !c->_enabledCalled && go.activeInHierarchy()) EnableComponent(c);
+}
+
+void Lifecycle::Activate(const std::vector<GameObject*>& roots) {
+    std::vector<GameObject*> objects;
+    for (auto* r : roots) CollectPreOrder(r, true, objects);
+    struct Item {
+        std::shared_ptr<Component> c;
+        int order;
+        int32_t created;
+    };
+    std::vector<Item> items;
+    for (auto* go : objects)
+        for (auto& c : go->_components)
+            if (c->IsAlive()) items.push_back({c, c->ExecutionOrder(), go->GetInstanceID()});
+    // Execution order, then creation order of the object (ids grow), then pre-order and index.
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.order != b.order) return a.order < b.order;
+        return a.created < b.created;
+    });
+    for (auto& item : items) AwakeAndEnable(item.c.get());
+}
+
+void Lifecycle::Deactivate(GameObject* root) {
+    std::vector<GameObject*> objects;
+    CollectPreOrder(root, false, objects);
+    // Only what was active below `root` (root itself may already read inactive).
+    std::vector<std::shared_ptr<Component>> comps;
+    for (auto* go : objects)
+        for (auto& c : go->_components)
+            if (c->_enabledCalled) comps.push_back(c);
+    for (auto& c : comps) DisableComponent(c.get());
+}
+
+void Lifecycle::MarkDestroyRequested(GameObject* go) {
+    std::vector<GameObject*> objects;
+    CollectPreOrder(go, false, objects);
+    for (auto* o : objects) {
+        o->MarkDestroyRequested();
+        for (auto& c : o->_components) c->MarkDestroyRequested();
+    }
+}
+
+void Lifecycle::DestroyNow(const std::vector<std::shared_ptr<GameObject>>& roots) {
+    std::vector<std::shared_ptr<GameObject>> live;
+    for (auto& r : roots)
+        if (r && !r->IsDestroyed()) live.push_back(r);
+    if (live.empty()) return;
+    std::vector<GameObject*> objects;
+    for (auto& r : live) {
+        MarkDestroyRequested(r.get());
+        CollectPreOrder(r.get(), false, objects);
+    }
+    {
+        // A root may lie below another root of the same batch (child destroyed before parent).
+        std::unordered_set<const GameObject*> seen;
+        std::erase_if(objects, [&seen](const GameObject* o) { return !seen.insert(o).second; });
+    }
+    // Keep everything alive during the callbacks.
+    std::vector<std::shared_ptr<GameObject>> keep;
+    std::vector<std::shared_ptr<Component>> comps;
+    for (auto* o : objects) {
+        keep.push_back(std::static_pointer_cast<GameObject>(o->shared_from_this()));
+        for (auto& c : o->_components) comps.push_back(c);
+    }
+    for (auto& c : comps)
+        if (c->_enabledCalled) DisableComponent(c.get());
+    for (auto& c : comps) {
+        if (c->_awoken) Call(c.get(), "OnDestroy", [&c] { c->OnDestroy(); });
+        c->RunDestroyListeners();
+    }
+    for (auto& o : keep) o->RunDestroyListeners();
+
+    // Free them from their parents or scenes (one pass per scene: a teardown frees many roots),
+    // then release the hierarchy.
+    std::unordered_map<Scene*, std::unordered_set<const GameObject*>> sceneRoots;
+    for (auto& r : live) {
+        if (Transform* parent = r->_transform ? r->_transform->_parent : nullptr) {
+            parent->RemoveChild(r.get());
+        } else if (r->_scene) {
+            sceneRoots[r->_scene].insert(r.get());
+        }
+    }
+    for (auto& entry : sceneRoots) {
+        const auto& gone = entry.second;
+        std::erase_if(entry.first->_roots,
+                      [&gone](const std::shared_ptr<GameObject>& g) { return gone.count(g.get()) != 0; });
+    }
+    for (auto& c : comps) c->MarkDestroyed();
+    GameObject::InvalidateHierarchyCache();
+    for (auto& o : keep) {
+        o->MarkDestroyed();
+        o->_scene = nullptr;
+        if (o->_transform) {
+            o->_transform->_parent = nullptr;
+            o->_transform->_children.clear();
+        }
+        // Keep the transform (the object's own memory refers to it); drop the rest.
+        std::erase_if(o->_components, [&o](const std::shared_ptr<Component>& c) { return c.get() != o->_transform; });
+    }
+}
+
+void Lifecycle::DestroyComponentNow(const std::shared_ptr<Component>& c) {
+    if (c->IsDestroyed()) return;
+    c->MarkDestroyRequested();
+    if (c->_enabledCalled) DisableComponent(c.get());
+    if (c->_awoken) Call(c.get(), "OnDestroy", [&c] { c->OnDestroy(); });
+    c->RunDestroyListeners();
+    c->MarkDestroyed();
+    if (c->HasGameObject()) {
+        auto& list = c->_gameObject->_components;
+        std::erase_if(list, [&c](const std::shared_ptr<Component>& x) { return x == c; });
+    }
+}
+
+} // namespace Eng
