@@ -30,10 +30,9 @@ read -r -a PKG_CFLAGS <<< "$(pkg-config --cflags nlohmann_json fmt openssl 2>/de
 read -r -a PKG_LIBS <<< "$(pkg-config --libs fmt libcrypto 2>/dev/null || echo -lfmt -lcrypto)"
 
 # The decode path and what it stands on, instrumented for coverage and linked from an archive.
-# The list is deliberate: only these files, each of which must build cleanly. (The rest of the
-# game is not on the path, and clang 14 cannot instrument coroutines for coverage under
-# AddressSanitizer.) When the decoder comes to need another file, the link below names the
-# missing symbol: add its source here.
+# The list is deliberate: only these files, each of which must build cleanly; the rest of the
+# game is not on the path. When the decoder comes to need another file, the link below names
+# the missing symbol: add its source here.
 SOURCES=(
   engine/tasks/MainThread.cpp
   engine/log/Log.cpp

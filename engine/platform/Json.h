@@ -257,7 +257,7 @@ std::optional<T> TryFromJson(const Json& json, std::string* error = nullptr) {
 
 // to_json/from_json for a record with the rules above; at namespace scope, in the record's namespace.
 #define ENG_JSON_RECORD(Type, ...)                                                                 \
-    inline void EngJsonRecordMarker(Type*) {}                                     \
+    [[maybe_unused]] inline void EngJsonRecordMarker(Type*) {}                    \
     inline void to_json(::Eng::Json& eng_json_out, const Type& eng_json_in) {                      \
         eng_json_out = ::Eng::Json::object();                                                      \
         ENG_JSON_WRITE_FIELDS(eng_json_out, eng_json_in, __VA_ARGS__);                             \
@@ -271,7 +271,7 @@ std::optional<T> TryFromJson(const Json& json, std::string* error = nullptr) {
 
 // The same, inside the class (reaches private members).
 #define ENG_JSON_RECORD_INTRUSIVE(Type, ...)                                                       \
-    friend void EngJsonRecordMarker(Type*) {}                                     \
+    [[maybe_unused]] friend void EngJsonRecordMarker(Type*) {}                                \
     friend void to_json(::Eng::Json& eng_json_out, const Type& eng_json_in) {                      \
         eng_json_out = ::Eng::Json::object();                                                      \
         ENG_JSON_WRITE_FIELDS(eng_json_out, eng_json_in, __VA_ARGS__);                             \

@@ -2,6 +2,7 @@
 // A headless engine with a data directory of its own and a fixed device id, for the save-file
 // store and the holders. Awaited tasks are driven by stepping frames.
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TempFolder.h"
 
 #include "src/game_data/storage/LocalStorage.h"
 #include "src/game_data/storage/SaveKey.h"
@@ -24,11 +25,7 @@ namespace PersistenceTesting {
 
 inline constexpr const char* kDeviceId = "device-7f3a9c1e";
 
-inline std::filesystem::path MakeTempFolder(const char* prefix) {
-    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "XXXXXX")).string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    return pattern;
-}
+using TestSupport::MakeTempFolder;
 
 inline std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 inline std::string Text(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }

@@ -5,6 +5,8 @@
 #include "engine/l10n/Utf8.h"
 #include "tests/support/EngineFixture.h"
 
+#include "tests/support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,12 +23,6 @@ using TestSupport::LogCapture;
 
 namespace {
 
-fs::path MakeTempFolder(const char* prefix) {
-    std::string pattern = (fs::temp_directory_path() / (std::string(prefix) + "XXXXXX")).string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    return pattern;
-}
-
 void WriteFile(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
@@ -37,7 +33,7 @@ class Localization : public ::testing::Test {
 protected:
     void SetUp() override {
         LocalizationSettings::Reset();
-        _root = MakeTempFolder("eng-l10n-");
+        _root = TestSupport::MakeTempFolder("eng-l10n-");
         WriteFile(_root / "en" / "common_table.json", R"({"play": "Play", "greet": "Hello {0}"})");
         WriteFile(_root / "vi" / "common_table.json", R"({"play": "Chơi", "greet": "Xin chào {0}"})");
         WriteFile(_root / "fr" / "common_table.json", R"({"play": "Jouer", "greet": "Bonjour {0}"})");

@@ -7,6 +7,8 @@
 #include "engine/platform/Files.h"
 #include "tests/support/EngineFixture.h"
 
+#include "tests/support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -25,16 +27,10 @@ using TestSupport::LogCapture;
 
 namespace {
 
-fs::path MakeTempFolder(const char* prefix) {
-    std::string pattern = (fs::temp_directory_path() / (std::string(prefix) + "XXXXXX")).string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    return pattern;
-}
-
 class AdSdk : public ::testing::Test {
 protected:
     void SetUp() override {
-        _data = MakeTempFolder("eng-ads-");
+        _data = TestSupport::MakeTempFolder("eng-ads-");
         Files::SetPersistentDataPath(_data);
         AdSdkStandIn::Reset();
     }

@@ -1,6 +1,8 @@
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Files.h"
 
+#include "tests/support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,12 +27,6 @@ namespace {
 std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 std::string Text(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
-fs::path MakeTempFolder(const char* prefix) {
-    std::string pattern = (fs::temp_directory_path() / (std::string(prefix) + "XXXXXX")).string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    return pattern;
-}
-
 std::vector<std::string> FolderEntries(const fs::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
@@ -43,7 +39,7 @@ std::vector<std::string> FolderEntries(const fs::path& folder) {
 class PlatformFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        _root = MakeTempFolder("eng-files-");
+        _root = TestSupport::MakeTempFolder("eng-files-");
         _data = _root / "data";
         Files::SetPersistentDataPath(_data);
         ASSERT_EQ(Files::PersistentDataPath(), _data);

@@ -3,6 +3,8 @@
 #include "engine/platform/Json.h"
 #include "engine/platform/Prefs.h"
 
+#include "tests/support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -15,16 +17,10 @@ using namespace Eng;
 
 namespace {
 
-fs::path MakeTempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "eng-prefs-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    return pattern;
-}
-
 class PlatformPrefs : public ::testing::Test {
 protected:
     void SetUp() override {
-        _root = MakeTempFolder();
+        _root = TestSupport::MakeTempFolder("eng-prefs-");
         UseFolder(_root / "a");
         Log::AddListener(this, [this](const std::string& message, const std::string&, LogType type) {
             if (type == LogType::Warning || type == LogType::Error) _warnings.push_back(message);

@@ -91,7 +91,7 @@ TEST_F(CameraTrackingTest, FollowsInFixedStepsOrAfterTheFrameAsConfigured) {
     const Row rows[] = {
         {"late: t = 5 * 0.1", CameraTracking::TypeUpdate::LateUpdate, 0.1f, 0.5f},
         {"late: t clamped to 1", CameraTracking::TypeUpdate::LateUpdate, 0.3f, 1.0f},
-        {"fixed: five steps of t = 0.1", CameraTracking::TypeUpdate::FixedUpdate, 0.1f, 1.0f - std::pow(0.9f, 5)},
+        {"fixed: five steps of t = 0.1", CameraTracking::TypeUpdate::FixedUpdate, 0.1f, static_cast<float>(1.0f - std::pow(0.9f, 5))},
         {"fixed: no step in a short frame", CameraTracking::TypeUpdate::FixedUpdate, 0.01f, 0.0f}, // last: it leaves 0.01 s behind
     };
     for (const auto& r : rows) {

@@ -22,6 +22,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -43,18 +45,12 @@ namespace {
 const std::vector<std::string> kLocales = {"en", "vi", "fr"};
 const std::vector<std::string> kTables = {"common_table", "inventory_table", "map-battle_table", "mission_table"};
 
-fs::path MakeTempFolder(const char* prefix) {
-    std::string pattern = (fs::temp_directory_path() / (std::string(prefix) + "XXXXXX")).string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    return pattern;
-}
-
 // The game's locales and string tables, a settings store of the test's own and a fixed device
 // language; managers come from the content's template.
 class LanguageTest : public TestSupport::EngineTest {
 protected:
     void SetUp() override {
-        _data = MakeTempFolder("language-");
+        _data = TestSupport::MakeTempFolder("language-");
         Eng::Files::SetPersistentDataPath(_data);
         Eng::Prefs::Reload();
         Eng::LocalizationSettings::Reset();
