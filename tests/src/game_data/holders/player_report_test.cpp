@@ -1,4 +1,5 @@
 // The player and battle report holders: identifiers made once, tallies.
+#include "engine/platform/Json.h"
 #include "tests/support/PersistenceFixture.h"
 
 #include "src/game_data/holders/BattleReportDataHolder.h"
