@@ -130,7 +130,7 @@ BattlePhaseData ReadPhase(const Reader& r, const json& phase, const std::string&
             if (!(g.step > 0.0f)) r.Fail(Reader::Join(where, "step"), "must be above zero");
             g.y = r.Number(guns[i], where, "y");
             // Every gun, with the widest random gaps, must land on the ground.
-            const float farthest = g.start + g.step * static_cast<float>(g.amount - 1) * 6.0f;
+            const float farthest = g.start + g.step * static_cast<float>((g.amount - 1) + 5 * g.amount);
             if (g.start < scene.groundMinX || farthest > scene.groundMaxX)
                 r.Fail(Reader::Join(where, "start"), "puts guns off the ground");
             p.enemyGuns.push_back(std::move(g));

@@ -258,7 +258,7 @@ void BuildCampaignBattle(const BattleDefinition& battle) {
                 GBC::WeaponLevelDataConfig w;
                 w.positionSpawnY = g.y;
                 w.positionSpawnXMin = g.start;
-                w.positionSpawnXMax = g.start + g.step * static_cast<float>(g.amount) * 6.0f;
+                w.positionSpawnXMax = g.start + g.step * static_cast<float>((g.amount - 1) + 5 * g.amount);
                 w.startSpawnPosition = g.start;
                 w.stepSpawnPosition = g.step;
                 w.amount = g.amount;
