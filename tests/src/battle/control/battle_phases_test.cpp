@@ -8,6 +8,7 @@
 #include "src/battle/characters/ArmyAllyManager.h"
 #include "src/battle/characters/ArmyEnemyManager.h"
 #include "src/battle/control/ActiveObjectInScripting.h"
+#include "src/battle/control/GameBattleScope.h"
 #include "src/battle/control/GameState.h"
 #include "src/battle/control/ScriptingArtilleryController.h"
 #include "src/battle/control/ScriptingOffensiveController.h"
@@ -265,6 +266,50 @@ TEST_F(OffensiveTest, RunningOutOfAlliesFailsWithTheOffensiveCauseAndAnEndedPhas
     enemies->OutOfEnemy.Invoke();
     phase->completeTrigger->OnCheckPointAction.Invoke();
     EXPECT_EQ(order.size(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+// Notes whether the battle's stock was injected by the time it woke.
+class StockProbe : public Eng::Behaviour, public Eng::DI::IInjectable {
+public:
+    Ammo::GameBattleInventory* stock = nullptr;
+    bool hadStockAtAwake = false;
+    void Inject(Eng::DI::IObjectResolver& resolver) override { stock = resolver.Resolve<Ammo::GameBattleInventory>(); }
+
+protected:
+    void Awake() override { hadStockAtAwake = stock != nullptr; }
+};
+
+TEST_F(PhaseTest, GunsSpawnedDuringTheBattleAreInjectedByTheBattleScopeBeforeTheyWake) {
+    auto* rootObject = Eng::GameObject::Create("Root");
+    rootObject->SetActive(false);
+    auto* rootScope = rootObject->AddComponent<Eng::DI::LifetimeScope>();
+    rootObject->SetActive(true);
+    auto* battle = Eng::GameObject::Create("Battle");
+    battle->SetActive(false);
+    auto* stock = battle->AddComponent<Ammo::GameBattleInventory>();
+    auto* scope = battle->AddComponent<GBC::GameBattleScope>();
+    scope->parent = rootScope;
+    scope->gameBattleController = stock;
+    battle->SetActive(true);
+    ASSERT_TRUE(scope->IsBuilt());
+
+    // An inactive copy of the enemy howitzer with a probe serves as the template.
+    Eng::GameObject* gunTemplate = Eng::Instantiate(GunTemplate("enemy_howitzer_105")->gameObject());
+    gunTemplate->SetActive(false);
+    gunTemplate->AddComponent<StockProbe>();
+    auto* phase = Artillery({{1.0f, 0, 0, 100.0f, 2.0f, 2, gunTemplate->GetComponent<Ammo::WeaponController>()}}, {AllyGun(5)});
+    Start(phase);
+    ASSERT_EQ(phase->EnemyWeapons().size(), 2u);
+    for (auto& gun : phase->EnemyWeapons()) {
+        auto* probe = gun->GetComponent<StockProbe>();
+        ASSERT_NE(probe, nullptr);
+        EXPECT_TRUE(probe->hadStockAtAwake);
+        EXPECT_EQ(probe->stock, stock);
+    }
 }
 
 } // namespace
