@@ -1,12 +1,15 @@
 #include "src/battle/control/ScriptingUITransition.h"
 
 #include "src/core/language/LocaleHelper.h"
+#include "src/core/language/LocaleTables.h"
 #include "src/core/message/DisposableExtensions.h"
 #include "src/core/message/MorvaPipe.h"
 #include "src/core/sound/SoundManager.h"
 
 #include "engine/tasks/Scheduler.h"
 #include "engine/ui/RectTransform.h"
+
+#include <fmt/format.h>
 
 #include <string>
 
@@ -28,7 +31,8 @@ Eng::Task<void> ScriptingUITransition::ShowTransition(ScriptingType type) {
     Eng::CanvasGroup* banner = uiTransition.get();
     if (!banner) co_return;
     if (Eng::Text* label = txtText.get())
-        label->SetText(MorvaGames::LocaleHelper::GetLocale("scripting_" + std::to_string(static_cast<int32_t>(type))));
+        label->SetText(MorvaGames::LocaleHelper::GetLocale(
+            fmt::format(fmt::runtime(MorvaGames::LocaleTables::ScriptingKey), static_cast<int32_t>(type))));
     banner->SetAlpha(0.0f);
     banner->gameObject().SetActive(true);
     SoundManager::PlayAudioSFX(sfxTransition.get());
