@@ -140,6 +140,12 @@ TEST_F(BattleFlowTest, TheTimeLimitLosesOnceAndEndsTheRunningPhase) {
     Frames(1, 0.25f);
     EXPECT_FLOAT_EQ(logic->gameDataSo->timeBattle, logic->timeBattleRemain);
     EXPECT_LT(logic->timeBattleRemain, 300.0f);
+    // Pausing the entity walks does not stop the countdown, which is the logic's own hook.
+    const float before = logic->timeBattleRemain;
+    Content::BattleEntityData()->SetPause(true);
+    Frames(4, 0.25f);
+    Content::BattleEntityData()->SetPause(false);
+    EXPECT_NEAR(logic->timeBattleRemain, before - 1.0f, 1e-3f);
     for (int i = 0; i < 1300 && logic->gameState == GameState::Playing; ++i) Frame(0.25f);
     ASSERT_EQ(logic->gameState, GameState::Lose);
     EXPECT_LE(logic->timeBattleRemain, 0.0f);
