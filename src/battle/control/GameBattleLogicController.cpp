@@ -20,9 +20,9 @@ bool IsFinal(MorvaGames::EntitySystem::GameState state) {
 } // namespace
 
 void GameBattleLogicController::Inject(Eng::DI::IObjectResolver& resolver) {
-    _inventory = resolver.Resolve<MorvaGames::Velk43::Ammunition::GameBattleInventory>();
     _mapBattleDataConfig = resolver.Resolve<MapBattleDataConfig>();
     _mapBattleDataHolder = resolver.Resolve<MapBattleDataHolder>();
+    _inventory = resolver.Resolve<MorvaGames::Velk43::Ammunition::GameBattleInventory>();
 }
 
 float GameBattleLogicController::MaxTimeBattle() const {
