@@ -47,6 +47,9 @@ protected:
         Await(root->mapBattleDataAsset->LoadDataAsync());
     }
     void TearDown() override {
+        // Lets a phase banner still on screen run to its end (a routine parked inside a view
+        // transition at engine teardown is not released).
+        Frames(200, 0.02f);
         Eng::Ads::AdSdkStandIn::WaitUntilIdle();
         Pump();
         Eng::Ads::AdSdkStandIn::SetSettingsOverride(std::nullopt);

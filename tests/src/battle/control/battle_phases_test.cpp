@@ -201,6 +201,7 @@ TEST_F(PhaseTest, TheCombinedPhaseEndsWithItsBannerAndObjectsFollowThePhaseKinds
     EXPECT_TRUE(shown->activeSelf());
     MorvaPipe::Publish(GBC::ScriptingRunningPayload{GBC::ScriptingType::Artillery});
     EXPECT_FALSE(shown->activeSelf());
+    Frames(200, 0.02f); // the banners started here run to their end
 }
 
 class OffensiveTest : public PhaseTest {
