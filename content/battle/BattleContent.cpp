@@ -1,7 +1,9 @@
 #include "content/battle/BattleContent.h"
 
 #include "content/battle/BattleLook.h"
+#include "content/battle/BattleShowcase.h"
 #include "content/battle/BattleShowcaseFire.h"
+#include "content/battle/CampaignBattles.h"
 #include "content/battle/BattleTuning.h"
 #include "content/battle/SoldierTemplates.h"
 #include "content/battle/WeaponTemplates.h"
@@ -178,7 +180,7 @@ const BattleSceneData& TestBattleData() {
 
 namespace {
 
-void PlaceGun(const BattleGunPlacement& p, float groundY, Ammo::WeaponDirection direction) {
+Eng::GameObject* PlaceGun(const BattleGunPlacement& p, float groundY, Ammo::WeaponDirection direction) {
     Eng::GameObject* tpl = Eng::Assets::GetTemplate(WeaponTemplateKey(p.weapon));
     if (!tpl) throw std::runtime_error("The weapon '" + p.weapon + "' cannot be built");
     Eng::GameObject* gun = Eng::Instantiate(*tpl, Eng::Vec3{p.x, groundY, 0.0f}, Eng::Quat::identity());
@@ -191,11 +193,13 @@ void PlaceGun(const BattleGunPlacement& p, float groundY, Ammo::WeaponDirection 
         controller->RotateController()->defaultAngle = p.barrelAngle;
         controller->RotateController()->Rotate(p.barrelAngle);
     }
+    return gun;
 }
 
 } // namespace
 
-void BuildBattleScene(const BattleSceneData& data) {
+BattleSceneObjects BuildBattleScene(const BattleSceneData& data) {
+    BattleSceneObjects made;
     ApplyBattlePhysicsSettings();
     BattleLook::BuildScenery(data);
 
@@ -266,8 +270,13 @@ void BuildBattleScene(const BattleSceneData& data) {
     shaker->ultraShake = {0.7f, 1.0f};
     shaker->maxLengthEffectShake = data.cameraSize * 3.0f;
 
-    for (auto& p : data.allyGuns) PlaceGun(p, data.groundTopY, Ammo::WeaponDirection::Right);
-    for (auto& p : data.enemyGuns) PlaceGun(p, data.groundTopY, Ammo::WeaponDirection::Left);
+    for (auto& p : data.allyGuns) made.allyGuns.push_back(PlaceGun(p, data.groundTopY, Ammo::WeaponDirection::Right));
+    for (auto& p : data.enemyGuns) made.enemyGuns.push_back(PlaceGun(p, data.groundTopY, Ammo::WeaponDirection::Left));
+    made.ground = ground;
+    made.cameraRig = rig;
+    made.camera = camObject;
+    made.canvas = canvasObject;
+    return made;
 }
 
 void RegisterBattleContent() {
@@ -278,6 +287,7 @@ void RegisterBattleContent() {
     RegisterSoldierTemplates();
     Eng::SceneManager::RegisterScene(kTestBattleScene, [](Eng::Scene&) { BuildBattleScene(TestBattleData()); });
     RegisterBattleShowcase();
+    RegisterCampaignBattles();
 }
 
 } // namespace Content

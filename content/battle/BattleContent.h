@@ -8,6 +8,10 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/math/Vec.h"
 
+namespace Eng {
+class GameObject;
+}
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -89,8 +93,18 @@ BattleSceneData LoadBattleSceneData(const std::filesystem::path& file);
 const BattleSceneData& TestBattleData();
 std::filesystem::path BattleDataDirectory();
 
+// What BuildBattleScene made that a battle's scripting refers to.
+struct BattleSceneObjects {
+    Eng::GameObject* ground = nullptr;
+    Eng::GameObject* cameraRig = nullptr;
+    Eng::GameObject* camera = nullptr;
+    Eng::GameObject* canvas = nullptr;       // the battle canvas (the drag surface is its first child)
+    std::vector<Eng::GameObject*> allyGuns;  // in data order
+    std::vector<Eng::GameObject*> enemyGuns;
+};
+
 // Builds the scene's objects in the scene being built (or the active scene): registry driver,
 // physics settings, ground, camera rig with bounds, and the guns.
-void BuildBattleScene(const BattleSceneData& data);
+BattleSceneObjects BuildBattleScene(const BattleSceneData& data);
 
 } // namespace Content
