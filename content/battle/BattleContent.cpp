@@ -1,7 +1,6 @@
 #include "content/battle/BattleContent.h"
 
 #include "content/battle/BattleLook.h"
-#include "content/battle/BattleShowcase.h"
 #include "content/battle/BattleShowcaseFire.h"
 #include "content/battle/CampaignBattles.h"
 #include "content/battle/BattleTuning.h"

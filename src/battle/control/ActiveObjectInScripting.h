@@ -17,7 +17,6 @@ public:
     // None: nothing; otherwise shows the objects when the type is listed, hides them when not.
     void OnScriptingRunning(ScriptingRunningPayload payload);
 
-    bool ReceivesUpdates() const override { return false; }
 
 protected:
     void Start() override;

@@ -13,7 +13,6 @@ public:
     uint32_t layerMask = 0; // layers of the soldiers that count
     Eng::Event<> OnCheckPointAction;
 
-    bool ReceivesUpdates() const override { return false; }
 
 protected:
     void OnTriggerEnter2D(Eng::Collider2D& other) override;

@@ -39,7 +39,6 @@ public:
     void StopRunningScripting();
 
     int32_t CurrentIndex() const { return _currentIndexSc; }
-    bool ReceivesUpdates() const override { return false; }
 
 private:
     Eng::Task<void> RunIntroduce();

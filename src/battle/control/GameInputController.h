@@ -6,7 +6,6 @@ namespace Velk21::GameBattleController {
 // A marker component of the battle's input objects; it has no fields and no behaviour.
 class GameInputController : public Eng::Behaviour {
 public:
-    bool ReceivesUpdates() const override { return false; }
 };
 
 } // namespace Velk21::GameBattleController

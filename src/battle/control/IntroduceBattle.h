@@ -40,7 +40,6 @@ public:
     void Show();
     void Hide();
 
-    bool ReceivesUpdates() const override { return false; }
 
 private:
     std::function<void()> _onComplete;

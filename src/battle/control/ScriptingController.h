@@ -35,7 +35,6 @@ public:
     // While running: Complete when the payload says so, otherwise Fail.
     void OnForceComplete(ScriptingForceCompletePayload payload);
 
-    bool ReceivesUpdates() const override { return false; }
 
 protected:
     Callback _onComplete;

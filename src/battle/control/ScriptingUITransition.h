@@ -26,7 +26,6 @@ public:
     // Starts a banner for the phase type without waiting for it.
     void OnScriptingRunning(ScriptingRunningPayload payload);
 
-    bool ReceivesUpdates() const override { return false; }
 
 protected:
     void Awake() override;
