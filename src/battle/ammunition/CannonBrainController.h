@@ -30,6 +30,8 @@ public:
     float CurrentCoolDown() const;
     // A target is held.
     bool IsTargeting() const { return _isTargeting; }
+    // The shot being answered.
+    const WeaponFirePayload& CurrentTarget() const { return _currentTarget; }
     // Shots aimed so far by either entry.
     int32_t ShotCounter() const { return _shotCounter; }
 
