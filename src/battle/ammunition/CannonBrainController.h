@@ -46,7 +46,6 @@ public:
     // Counts the preparation down, then fires whenever the gun is Ready; frees itself once the
     // target is Destroyed.
     void OnUpdate() override;
-    bool ReceivesUpdates() const override { return false; } // the entity loop drives it
 
 protected:
     // Announces the brain (CannonBrainSpawnPayload).

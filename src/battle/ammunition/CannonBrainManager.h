@@ -19,7 +19,6 @@ class CannonBrainManager : public Eng::Behaviour {
 public:
     static constexpr int kExecutionOrder = 1000;
     int ExecutionOrder() const override { return kExecutionOrder; }
-    bool ReceivesUpdates() const override { return false; } // no per-frame work
 
     // Appends the announced brain (never removed).
     void OnCannonBrainSpawn(CannonBrainSpawnPayload data);

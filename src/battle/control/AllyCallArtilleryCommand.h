@@ -11,7 +11,6 @@ class AllyCallArtilleryCommand : public Eng::Behaviour {
 public:
     Eng::Ref<Ingame::GameCharacter::ArmyEnemyManager> armyEnemyManager;
 
-    bool ReceivesUpdates() const override { return false; } // no per-frame work
 
     // Publishes CallArtilleryPayload {the enemy manager's leftmost position, ally}; nothing when
     // there is no such position (no command position and no living enemy).

@@ -23,7 +23,6 @@ public:
     Eng::Ref<Eng::AudioClip> sfxAllyShotDown;  // editor data; not played
     Eng::Ref<Eng::AudioClip> sfxEnemyShotDown; // editor data; not played
 
-    bool ReceivesUpdates() const override { return false; } // tweens drive it
 
     // Queues the call; starts a banner when none is running.
     void OnShotDownEvent(CallArtilleryPayload data);

@@ -19,7 +19,6 @@ public:
     int32_t maxCallCount = 10;
     Eng::Ref<Eng::Text> callCountText;
 
-    bool ReceivesUpdates() const override { return false; } // no per-frame work
 
     // Opens the confirmation panel while calls are left.
     void OnCallArtilleryClicked();

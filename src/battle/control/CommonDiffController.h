@@ -16,7 +16,6 @@ public:
     MapBattleDataHolder* mapBattleDataHolder = nullptr; // injected
     std::vector<DiffData<T>> diffData;                  // one entry per difficulty that needs a value
 
-    bool ReceivesUpdates() const override { return false; } // applies once, no per-frame work
 
     // The difficulty of the battle being played (None before the progress is known).
     BattleDiffType CurrentDiffType() const {

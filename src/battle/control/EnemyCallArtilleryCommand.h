@@ -15,7 +15,6 @@ public:
     float randomJitter = 0.0f;    // largest random change of each interval
     bool enabledAutoCall = true;  // the timer runs only while set
 
-    bool ReceivesUpdates() const override { return false; } // the entity loop drives it
 
     // intervalSeconds := interval, startDelay := firstCallDelay, timer := max(0, firstCallDelay).
     void SetIntervalSeconds(float interval, float firstCallDelay);

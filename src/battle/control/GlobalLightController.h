@@ -25,7 +25,6 @@ public:
     std::vector<LightTimeToMinData> lightTimeToMinData;
     Eng::Ref<Eng::Light2D> light2D;
 
-    bool ReceivesUpdates() const override { return false; } // the entity loop drives it
 
     // The battle's state (the light dims only while Playing).
     void OnChangeGameState(MorvaGames::EntitySystem::GameState state);

@@ -17,7 +17,6 @@ public:
     int32_t maxRandomWind = 3;   // draws lie in [-maxRandomWind, maxRandomWind]
     float windForceDefault = 0.0f; // editor data; not read
 
-    bool ReceivesUpdates() const override { return false; } // the entity loop drives it
 
     // windForceStep x the current steps.
     float RealPower() const { return windForceStep * static_cast<float>(_power); }

@@ -16,7 +16,6 @@ public:
     Eng::Ref<Eng::Image> sprWindRight;
     Eng::Ref<Eng::Image> sprWindZero;
 
-    bool ReceivesUpdates() const override { return false; } // tweens drive it
 
     // Shows |Force|, fades the shown arrow out in 0.2 s, then shows and fades in (0.2 s) the
     // arrow of the new direction (right above 0, left below, the calm image at 0).
