@@ -70,7 +70,7 @@ Eng::Toggle* LabelledToggle(Eng::Transform& parent, const std::string& name, Eng
 
 ButtonFeature* FeatureButton(Eng::Transform& parent, const std::string& name, Eng::Vec2 at, const std::string& key,
                              ButtonFeatureType type, const std::string& target) {
-    auto* feature = MenuButton(parent, name, at, {340, 80}, key, kButton, kText)->gameObject().AddComponent<ButtonFeature>();
+    auto* feature = MenuButton(parent, name, at, {320, 80}, key, kButton, kText)->gameObject().AddComponent<ButtonFeature>();
     feature->buttonFeatureType = type;
     feature->keyFeatureUI = target;
     feature->btnFeature = feature->gameObject().GetComponent<Eng::Button>();
@@ -86,14 +86,14 @@ void BuildHomeScreen(Eng::GameObject& root) {
     screen->animationTransition.PushExitAnimation = UiTransitions::SlideOutToLeft();
     screen->animationTransition.PopExitAnimation = UiTransitions::SlideOutToRight();
 
-    Eng::GameObject* title = WidgetLook::Child(root.transform(), "Title", {-440, 300}, {880, 120});
-    Eng::Text* titleText = WidgetLook::Label(*title, 72, kAccent);
+    Eng::GameObject* title = WidgetLook::Child(root.transform(), "Title", {-420, 300}, {1040, 120});
+    Eng::Text* titleText = WidgetLook::Label(*title, 64, kAccent);
     titleText->SetText("ARTILLERY CAMPAIGN");
     titleText->SetBold(true);
-    Eng::GameObject* rule = WidgetLook::Child(root.transform(), "Rule", {-440, 228}, {560, 4});
+    Eng::GameObject* rule = WidgetLook::Child(root.transform(), "Rule", {-420, 236}, {560, 4});
     rule->AddComponent<Eng::Image>()->SetColor(kAccent);
 
-    Eng::GameObject* menu = WidgetLook::Child(root.transform(), "Menu", {kMenuX, -20}, {600, 720});
+    Eng::GameObject* menu = WidgetLook::Child(root.transform(), "Menu", {kMenuX, -20}, {600, 660});
     WidgetLook::PanelImage(*menu, kPanel.WithAlpha(0.92f), 24);
     auto* controller = menu->AddComponent<Velk21::HomeMenu::HomeMenuController>();
     controller->btnOpenMapBattle = MenuButton(menu->transform(), "Play", {0, 248}, {520, 120}, "play_str", kAccent, kTextDark);
@@ -101,20 +101,20 @@ void BuildHomeScreen(Eng::GameObject& root) {
 
     Eng::GameObject* hard = WidgetLook::Child(menu->transform(), "HardCampaignBattle", {0, 56}, {560, 64});
     auto* diffGroup = hard->AddComponent<Eng::ToggleGroup>();
-    LabelledToggle(hard->transform(), "Normal", {-180, 0}, "diff_1_str", true, diffGroup);
+    LabelledToggle(hard->transform(), "Normal", {-170, 0}, "diff_1_str", true, diffGroup);
     LabelledToggle(hard->transform(), "Hard", {10, 0}, "diff_2_str", false, diffGroup);
-    LabelledToggle(hard->transform(), "VeryHard", {200, 0}, "diff_3_str", false, diffGroup);
+    LabelledToggle(hard->transform(), "VeryHard", {180, 0}, "diff_3_str", false, diffGroup);
     controller->goHardCampaignBattle = hard;
 
     controller->btnOpenSetting = MenuButton(menu->transform(), "Settings", {0, -72}, kMenuButton, "settings_str", kButton, kText);
     controller->btnSideMode = MenuButton(menu->transform(), "SideMode", {0, -184}, kMenuButton, "side_mode_str", kMuted, kText);
 
-    Eng::GameObject* features = WidgetLook::Child(root.transform(), "Features", {-440, -300}, {1080, 96});
-    FeatureButton(features->transform(), "Inventory", {-370, 0}, "inventory_str", ButtonFeatureType::Screen,
+    Eng::GameObject* features = WidgetLook::Child(root.transform(), "Features", {-420, -300}, {1080, 96});
+    FeatureButton(features->transform(), "Inventory", {-350, 0}, "inventory_str", ButtonFeatureType::Screen,
                   "prefab_inventory_screen");
     FeatureButton(features->transform(), "Missions", {0, 0}, "missions_str", ButtonFeatureType::Modal,
                   "prefab_mission_modal");
-    FeatureButton(features->transform(), "Quiz", {370, 0}, "quiz_str", ButtonFeatureType::Screen, "prefab_quiz_screen");
+    FeatureButton(features->transform(), "Quiz", {350, 0}, "quiz_str", ButtonFeatureType::Screen, "prefab_quiz_screen");
 
     // The entrance: the title and the menu fade in from a little lower down.
     auto* entrance = root.AddComponent<AnimationSequencePlayer>();
