@@ -2,6 +2,7 @@
 
 #include "content/audio/AudioContent.h"
 #include "content/battle/BattleContent.h"
+#include "content/front_end/home/HomeContent.h"
 #include "content/language/LanguageContent.h"
 #include "content/startup/StartupContent.h"
 #include "content/ui/DialogContent.h"
@@ -32,6 +33,7 @@ void RegisterAll() {
     RegisterBattleContent();
     RegisterDialogContent();
     RegisterWidgetContent();
+    RegisterHomeContent();
 }
 
 const std::string& FirstSceneName() {

@@ -4,14 +4,17 @@
 #include "content/audio/AudioContent.h"
 #include "content/debugger/LogConsoleContent.h"
 #include "content/ui/UiLook.h"
+#include "content/startup/ActivateWhenLoaded.h"
 #include "content/startup/FollowAlpha.h"
 #include "content/startup/StartupLook.h"
 #include "content/language/LanguageContent.h"
 
 #include "src/core/app/DontDestroyOnLoadObj.h"
+#include "src/front_end/loading/LoadingController.h"
 #include "src/front_end/loading/LoadingDataFlag.h"
 #include "src/front_end/loading/LoadingSceneController.h"
 #include "src/front_end/loading/ShowSplash.h"
+#include "src/game_data/startup/CommonScope.h"
 #include "src/game_data/startup/GameDataScopes.h"
 #include "src/game_data/startup/Main.h"
 
@@ -88,11 +91,22 @@ void BuildLogoScene(Eng::Scene&) {
     splash->splashImage = image;
 }
 
-// "Loading": the loading screen and the marker the start-up hook waits for.
+// "Loading": the loading screen, the marker the start-up hook waits for, and the loading
+// controller with its scope, held inactive until the run's persistent objects (the root scope
+// among them) exist.
 void BuildLoadingScene(Eng::Scene&) {
-    BuildLoadingScreen();
+    Eng::Text* status = BuildLoadingScreen();
     Eng::GameObject* flag = Eng::GameObject::Create("LoadingDataFlag");
     flag->AddComponent<LoadingDataFlag>();
+
+    Eng::GameObject* controllerObject = Eng::GameObject::Create("LoadingController");
+    controllerObject->SetActive(false);
+    auto* scope = controllerObject->AddComponent<CommonScope>();
+    auto* controller = controllerObject->AddComponent<Velk21::Loading::LoadingController>();
+    controller->sceneHome = SceneEnum::HomeMenu;
+    controller->txtProcess = status;
+    scope->_injectableComponents = {Eng::Ref<Eng::Component>(controller)};
+    flag->AddComponent<ActivateWhenLoaded>()->target = controllerObject;
 }
 
 // The loading controller and its list of the run's persistent objects: the sound manager first

@@ -5,10 +5,10 @@ namespace Content {
 
 // Template of the persistent object carrying GameDataScopes (one of the start-up templates).
 inline constexpr const char* kGameDataScopesTemplate = "DataResources/GameDataScopes";
-// The splash's pause before loading and again before leaving, in milliseconds: the logo is
-// well into its one-second fade when the loading scene starts, and the splash has gone within
-// two seconds of the start.
-inline constexpr int kSplashDelayMs = 700;
+// The splash's pause before loading and again before leaving, in milliseconds: the logo has
+// finished its one-second fade when the loading scene starts; the home scene, which replaces the
+// splash, usually opens a moment later, before the second pause is over.
+inline constexpr int kSplashDelayMs = 1500;
 
 // The scenes "Logo" and "Loading" and the templates "DataResources/LoadingSceneController" and
 // "DataResources/GameDataScopes". The root scope takes the catalogues Content::LoadData loaded.

@@ -86,7 +86,7 @@ Eng::Image* AddImage(Eng::Transform* parent, const char* name, Eng::Sprite* spri
 
 } // namespace
 
-void BuildLoadingScreen() {
+Eng::Text* BuildLoadingScreen() {
     Eng::GameObject* root = Eng::CreateUIObject("LoadingScreen");
     auto* canvas = root->AddComponent<Eng::Canvas>();
     canvas->SetSortingOrder(-10); // the splash stays on top until it leaves
@@ -126,6 +126,17 @@ void BuildLoadingScreen() {
     bar->SetFillMethod(Eng::Image::FillMethod::Horizontal);
     bar->SetFillAmount(0);
     root->AddComponent<LoadingBarSweep>()->fill = bar;
+
+    Eng::GameObject* status = Eng::CreateUIObject("Status", &root->transform());
+    Rect(status)->SetAnchors({0, 0.25f}, {1, 0.25f});
+    Rect(status)->SetSizeDelta({-160, 64});
+    Rect(status)->SetAnchoredPosition({0, -64});
+    auto* statusText = status->AddComponent<Eng::Text>();
+    statusText->SetFontSize(UiLook::kBodySize);
+    statusText->SetAlignment(Eng::TextAnchor::MiddleCenter);
+    statusText->SetColor(UiLook::kTextDim);
+    statusText->SetRaycastTarget(false);
+    return statusText;
 }
 
 } // namespace Content

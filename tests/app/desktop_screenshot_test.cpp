@@ -127,7 +127,17 @@ TEST_F(DesktopScreenshotTest, TheSplashShowsTheEmblemAndTitleOnItsDarkField) {
         for (int x = kWidth / 2 - 300; x < kWidth / 2 + 300; ++x)
             if (Distance(At(img, x, y), Content::UiLook::kAccent) < 0.2f) ++title;
     EXPECT_GT(title, 1500) << "the title in brass letters";
+}
 
+TEST_F(DesktopScreenshotTest, ARunPastTheSplashShowsTheHomeMenuAndStoresTheSoundSettings) {
+    const Eng::RasterImage img = Shoot("", 240, "home.png");
+    ASSERT_EQ(img.width, kWidth);
+    // The play button: a brass block in the menu on the right.
+    int brass = 0;
+    for (int y = 0; y < kHeight / 2; ++y)
+        for (int x = kWidth / 2 + 100; x < kWidth; ++x)
+            if (Distance(At(img, x, y), Content::UiLook::kAccent) < 0.1f) ++brass;
+    EXPECT_GT(brass, 5000) << "the play button";
     // The run ended as a closed window does: the settings the sound manager wrote are on disk.
     std::ifstream prefs(_data / "prefs.json");
     const std::string stored((std::istreambuf_iterator<char>(prefs)), std::istreambuf_iterator<char>());
