@@ -17,5 +17,4 @@ public:
 
 protected:
     void Awake() override;
-    bool ReceivesUpdates() const override { return false; }
 };

@@ -38,7 +38,6 @@ public:
 protected:
     // Binds the controls.
     void Start() override;
-    bool ReceivesUpdates() const override { return false; }
 };
 
 } // namespace Velk21::HomeMenu

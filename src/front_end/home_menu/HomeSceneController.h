@@ -17,7 +17,6 @@ public:
 
 protected:
     void Start() override;
-    bool ReceivesUpdates() const override { return false; }
 };
 
 } // namespace Velk21::HomeMenu
