@@ -5,6 +5,7 @@
 #include "content/language/LanguageContent.h"
 #include "content/startup/StartupContent.h"
 #include "content/ui/DialogContent.h"
+#include "content/ui/RewardContent.h"
 
 #include "engine/core/Engine.h"
 
@@ -30,6 +31,7 @@ void RegisterAll() {
     RegisterLanguageContent();
     RegisterBattleContent();
     RegisterDialogContent();
+    RegisterRewardContent();
 }
 
 const std::string& FirstSceneName() {
