@@ -5,6 +5,7 @@
 #include "content/language/LanguageContent.h"
 #include "content/startup/StartupContent.h"
 #include "content/ui/DialogContent.h"
+#include "content/ui/LoadingOverlayContent.h"
 #include "content/ui/RewardContent.h"
 
 #include "engine/core/Engine.h"
@@ -32,6 +33,7 @@ void RegisterAll() {
     RegisterBattleContent();
     RegisterDialogContent();
     RegisterRewardContent();
+    RegisterLoadingOverlayContent();
 }
 
 const std::string& FirstSceneName() {
