@@ -7,6 +7,8 @@
 #include "content/startup/StartupContent.h"
 #include "content/ui/DialogContent.h"
 #include "content/ui/WidgetContent.h"
+#include "content/ui/LoadingOverlayContent.h"
+#include "content/ui/RewardContent.h"
 
 #include "engine/core/Engine.h"
 
@@ -34,6 +36,8 @@ void RegisterAll() {
     RegisterDialogContent();
     RegisterWidgetContent();
     RegisterHomeContent();
+    RegisterRewardContent();
+    RegisterLoadingOverlayContent();
 }
 
 const std::string& FirstSceneName() {

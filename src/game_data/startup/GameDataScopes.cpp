@@ -16,8 +16,8 @@ GameDataScopes::GameDataScopes(const GameDataScopes& other)
 void GameDataScopes::Awake() {
     LifetimeScope::Awake();
     if (IsBuilt())
-        Eng::Log::Info("[GameDataScopes] the root container is built: 6 data holders, 3 catalogues and the ad "
-                       "services are registered");
+        Eng::Log::Info("[GameDataScopes] the root container is built: 6 data holders, 3 catalogues, the purchase, "
+                       "review and ad services are registered");
 }
 
 void GameDataScopes::Configure(Eng::DI::ContainerBuilder& builder) {
@@ -56,6 +56,20 @@ void GameDataScopes::Configure(Eng::DI::ContainerBuilder& builder) {
     missionDataHolder->fileName = kMissionDataFile;
     missionDataHolder->BattleDataHolder = mapBattleDataAsset;
     builder.RegisterInstance(missionDataHolder);
+
+    gamePurchaseProcessor = std::make_shared<GamePurchaseProcessor>();
+    gamePurchaseProcessor->InventoryItemDataConfig = inventoryItemDataConfig;
+    gamePurchaseProcessor->InventoryItemDataHolder = inventoryItemDataHolder;
+    gamePurchaseProcessor->CurrencyItemDataHolder = currencyItemDataHolder;
+    builder.RegisterInstance(gamePurchaseProcessor);
+
+    inAppReview = std::make_shared<InAppReview>();
+    builder.RegisterInstance(inAppReview);
+
+    adRewardProcessor = std::make_shared<AdRewardProcessor>();
+    adRewardProcessor->currencyItemDataHolder = currencyItemDataHolder;
+    adRewardProcessor->inventoryItemDataHolder = inventoryItemDataHolder;
+    builder.RegisterInstance(adRewardProcessor);
 
     SetupAdsScopes(builder);
 }

@@ -6,6 +6,8 @@
 #include "src/core/ads/AdmobManager.h"
 #include "src/core/ads/InterstitialAdsController.h"
 #include "src/core/ads/RewardAdsController.h"
+#include "src/game_data/economy/GamePurchaseProcessor.h"
+#include "src/game_data/economy/reward/AdRewardProcessor.h"
 #include "src/game_data/holders/BattleReportDataHolder.h"
 #include "src/game_data/holders/CurrencyItemDataHolder.h"
 #include "src/game_data/holders/InventoryItemDataHolder.h"
@@ -13,6 +15,7 @@
 #include "src/game_data/holders/MissionDataHolder.h"
 #include "src/game_data/holders/PlayerDataHolder.h"
 #include "src/game_data/records/Catalogues.h"
+#include "src/game_data/review/InAppReview.h"
 
 #include "engine/di/LifetimeScope.h"
 
@@ -44,6 +47,10 @@ public:
     std::shared_ptr<InventoryItemDataHolder> inventoryItemDataHolder;
     std::shared_ptr<CurrencyItemDataHolder> currencyItemDataHolder;
     std::shared_ptr<MissionDataHolder> missionDataHolder;
+    // The shared services: purchases, the review prompt and the rewarded-ad payouts.
+    std::shared_ptr<GamePurchaseProcessor> gamePurchaseProcessor;
+    std::shared_ptr<InAppReview> inAppReview;
+    std::shared_ptr<AdRewardProcessor> adRewardProcessor;
     // The ad objects (declared after the player holder, their exemption provider, so they go
     // first).
     std::shared_ptr<MorvaGames::IAA::Admob::AdmobManager> admobManager;

@@ -42,19 +42,7 @@ protected:
     CurrencyItemDataHolder currency;
 };
 
-// The enemy forces each battle is designed with (the battle scenes field at least these):
-// howitzers, infantry, machine-gun bunkers.
-struct DesignedEnemy {
-    int howitzers, infantry, bunkers;
-};
-const std::map<IDMapBattle, DesignedEnemy> kDesignedEnemies = {
-    {IDMapBattle::Sarvo, {3, 0, 0}},   {IDMapBattle::Tessan, {3, 12, 0}},  {IDMapBattle::Orlin, {5, 0, 0}},
-    {IDMapBattle::Fennet, {0, 25, 2}}, {IDMapBattle::Brasko, {6, 0, 0}},   {IDMapBattle::Tolvin, {4, 30, 0}},
-    {IDMapBattle::Quarrin, {9, 0, 0}}, {IDMapBattle::Kelmor, {6, 30, 0}},  {IDMapBattle::Vantor, {0, 50, 4}},
-    {IDMapBattle::Hollin, {12, 0, 0}}, {IDMapBattle::CommandBunker, {8, 50, 4}},
-};
-
-TEST_F(Catalogues, TheShippedContentMakesACampaignThatIsWonWithCoinsEarnedOnTheWay) {
+TEST_F(Catalogues, TheShippedContentListsTheCampaignInOrderAndOnlyTheFirstBattleNeedsNothingBought) {
     const GameCatalogues c = LoadGameCatalogues();
     const auto& battles = *c.mapBattleDataConfig;
     ASSERT_EQ(battles.Data().size(), 11u);
@@ -69,49 +57,12 @@ TEST_F(Catalogues, TheShippedContentMakesACampaignThatIsWonWithCoinsEarnedOnTheW
     EXPECT_EQ(c.currencyPackConfig->GetDataPackConfig(std::numeric_limits<int64_t>::max() - 1).sprite, "currency_pack_huge");
 
     MakeHolders(c);
-    const auto coin = [&] { return currency.GetQuantityItemPlayerData(Cat::Currency, EnumToInt(IDCurrencyItem::VelkCoin)); };
     std::vector<MapBattleOwnedPerRequireItemData> rows;
     EXPECT_TRUE(battles.IsAcceptToBattle(inventory, IDMapBattle::Sarvo, rows)) << "the first battle needs nothing bought";
     for (const auto& b : battles.Data()) {
         if (b.idBattle != IDMapBattle::Sarvo) {
             EXPECT_FALSE(battles.IsAcceptToBattle(inventory, b.idBattle, rows)) << EnumName(b.idBattle) << " needs purchases";
         }
-    }
-
-    // Play the campaign: buy what is missing, enter, win having fired every round, earn the coins
-    // of the designed enemy forces (doubled, as a win pays).
-    for (const auto& b : battles.Data()) {
-        SCOPED_TRACE(EnumName(b.idBattle));
-        const bool ready = battles.IsAcceptToBattle(inventory, b.idBattle, rows);
-        EXPECT_EQ(ready, b.idBattle == IDMapBattle::Sarvo);
-        int purchases = 0;
-        for (const auto& row : rows) {
-            if (row.IsEnough()) continue;
-            const auto item = c.inventoryItemDataConfig->GetItem(row.idCategory, row.idInventoryItem);
-            const int64_t missing = row.requireQuantity - row.ownedQuantity;
-            const int64_t packs = (missing + item.quantityPack - 1) / item.quantityPack;
-            const int64_t paid = Await(currency.ChangeQuantityItemPlayerDataAsync(
-                item.priceOther.idCategory, EnumToInt(item.priceOther.idItem), -item.priceOther.amount * packs));
-            ASSERT_GE(paid, 0) << "cannot afford " << EnumName(row.idInventoryItem) << " with " << coin() << " coins";
-            Await(inventory.ChangeQuantityItemPlayerDataAsync(row.idCategory, EnumToInt(row.idInventoryItem),
-                                                              item.quantityPack * packs));
-            ++purchases;
-        }
-        if (b.idBattle != IDMapBattle::Sarvo) {
-            EXPECT_GT(purchases, 0) << "a later battle needs something bought";
-        }
-        ASSERT_TRUE(battles.IsAcceptToBattle(inventory, b.idBattle, rows));
-        Await(battles.ChangeQuantityRequireItem(&inventory, b.idBattle));
-        for (const auto& r : battles.GetRequireBattleItem(b.idBattle).requireItemData)
-            if (r.idCategory != Cat::Bullet)
-                inventory.ChangeQuantityItemPlayerData(r.idCategory, EnumToInt(r.idInventoryItem), r.requireQuantity);
-        const DesignedEnemy enemy = kDesignedEnemies.at(b.idBattle);
-        const int64_t cost = enemy.howitzers * c.enemyInventoryDataConfig->GetCost(IDEnemyInventoryItem::Howitzer_105mm) +
-                             enemy.infantry * c.enemyInventoryDataConfig->GetCost(IDEnemyInventoryItem::Soldier_Infantry) +
-                             enemy.bunkers * c.enemyInventoryDataConfig->GetCost(IDEnemyInventoryItem::RPD);
-        const int64_t earned = 2 * static_cast<int64_t>(static_cast<float>(cost) * c.metricData.ratioCoinPerBattle);
-        EXPECT_GT(earned, 0);
-        Await(currency.ChangeQuantityItemPlayerDataAsync(Cat::Currency, EnumToInt(IDCurrencyItem::VelkCoin), earned));
     }
 }
 

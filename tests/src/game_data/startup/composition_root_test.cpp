@@ -118,6 +118,13 @@ TEST_F(StartupTest, TheRootRegistersEveryHolderCatalogueAndAdObjectItMadeUnderIt
     EXPECT_EQ(c.Resolve<AdmobManager>(), root->admobManager.get());
     EXPECT_EQ(c.Resolve<InterstitialAdsController>(), root->interstitialAdsController.get());
     EXPECT_EQ(c.Resolve<RewardAdsController>(), root->rewardAdsController.get());
+    EXPECT_EQ(c.Resolve<GamePurchaseProcessor>(), root->gamePurchaseProcessor.get());
+    EXPECT_EQ(c.Resolve<InAppReview>(), root->inAppReview.get());
+    EXPECT_EQ(c.Resolve<AdRewardProcessor>(), root->adRewardProcessor.get());
+    EXPECT_EQ(root->gamePurchaseProcessor->InventoryItemDataHolder, root->inventoryItemDataHolder);
+    EXPECT_EQ(root->gamePurchaseProcessor->CurrencyItemDataHolder, root->currencyItemDataHolder);
+    EXPECT_EQ(root->adRewardProcessor->currencyItemDataHolder, root->currencyItemDataHolder);
+    EXPECT_EQ(root->adRewardProcessor->inventoryItemDataHolder, root->inventoryItemDataHolder);
     const GameCatalogues& catalogues = Content::Catalogues();
     EXPECT_EQ(c.Resolve<MapBattleDataConfig>(), catalogues.mapBattleDataConfig.get());
     EXPECT_EQ(c.Resolve<InventoryItemDataConfig>(), catalogues.inventoryItemDataConfig.get());
