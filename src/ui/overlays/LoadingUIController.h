@@ -44,7 +44,6 @@ public:
     int32_t LoadingCount() const { return _loadingCount; }
 
     void Inject(Eng::DI::IObjectResolver& resolver) override;
-    bool ReceivesUpdates() const override { return false; }
 
 private:
     std::shared_ptr<MorvaGames::IAA::Admob::InterstitialAdsController> _interstitialAdsController;

@@ -30,7 +30,6 @@ public:
     // The start point of the latest burst.
     Eng::Vec3 FromPosition() const { return _fromPosition; }
 
-    bool ReceivesUpdates() const override { return false; }
 
 private:
     Eng::Vec3 _fromPosition{};

@@ -36,7 +36,6 @@ public:
     void OnChangeCurrencyData(CheckBurstCurrencyPayLoad payload);
 
     void Inject(Eng::DI::IObjectResolver& resolver) override;
-    bool ReceivesUpdates() const override { return false; }
 
 protected:
     // Shows the currency's icon and listens for burst payloads for the counter's lifetime.

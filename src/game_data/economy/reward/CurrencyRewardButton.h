@@ -38,7 +38,6 @@ public:
     void OnClickShowRewardCondition();
 
     void Inject(Eng::DI::IObjectResolver& resolver) override;
-    bool ReceivesUpdates() const override { return false; }
 
 protected:
     // Writes "+{amount} <sprite=0>", binds the click and holds ShowCanRewardUI on the ad

@@ -32,7 +32,6 @@ public:
     std::string GetLocale(std::string_view keyLocale) const;
 
     void Inject(Eng::DI::IObjectResolver& resolver) override;
-    bool ReceivesUpdates() const override { return false; }
 
 private:
     std::shared_ptr<InventoryItemDataConfig> _inventoryItemDataConfig;

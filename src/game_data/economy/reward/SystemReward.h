@@ -29,7 +29,6 @@ public:
     Eng::Task<void> OnRewardInventory(ListRewardDataPayload data);
 
     void Inject(Eng::DI::IObjectResolver& resolver) override;
-    bool ReceivesUpdates() const override { return false; }
 
 protected:
     // Subscribes for the component's lifetime. A second instance while one listens is refused
