@@ -25,6 +25,8 @@ stage() {
   local start=$SECONDS
   if "$@" >"$log" 2>&1; then
     printf '%-18s ok      (%ds)\n' "$name" $((SECONDS - start))
+    # ctest's own verdict line, so the count of tests run shows here too.
+    grep -E '^[0-9]+% tests passed' "$log" || true
     return 0
   fi
   printf '%-18s FAILED  (%ds)\n' "$name" $((SECONDS - start))
