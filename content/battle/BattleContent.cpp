@@ -3,6 +3,7 @@
 #include "content/battle/BattleLook.h"
 #include "content/battle/BattleShowcase.h"
 #include "content/battle/BattleTuning.h"
+#include "content/battle/AimHud.h"
 #include "content/battle/SoldierTemplates.h"
 #include "content/battle/WeaponTemplates.h"
 #include "src/battle/ammunition/Mortar.h"
@@ -268,6 +269,7 @@ void BuildBattleScene(const BattleSceneData& data) {
 
     for (auto& p : data.allyGuns) PlaceGun(p, data.groundTopY, Ammo::WeaponDirection::Right);
     for (auto& p : data.enemyGuns) PlaceGun(p, data.groundTopY, Ammo::WeaponDirection::Left);
+    BuildAimHud(canvasObject->transform(), data, surface->name());
 }
 
 void RegisterBattleContent() {

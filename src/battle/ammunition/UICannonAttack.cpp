@@ -58,8 +58,9 @@ void UICannonAttack::OnAttackCurrentWeapon() {
     auto* controller = _weaponController.get();
     auto* w = controller ? controller->Weapon() : nullptr;
     if (!w || w->IsCoolDown()) return;
+    // A scene without a battle stock (a practice field) has nothing to check the shot against.
     auto* stock = inventory.get();
-    if (!stock || !stock->IsCanChangeQuantityItemInGame(controller->IdCategory(), controller->IdItem(),
+    if (stock && !stock->IsCanChangeQuantityItemInGame(controller->IdCategory(), controller->IdItem(),
                                                         -controller->QuantityPerShot()))
         return;
     controller->OnAttackWeapon();

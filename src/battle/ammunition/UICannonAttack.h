@@ -21,7 +21,8 @@ public:
     // A gun: serve it and show the panel (hidden for a destroyed gun). No gun: hide the panel
     // and keep the gun served. An object without a controller: serve none and hide.
     void OnPickWeapon(PickWeaponPayload payload);
-    // Fires the served gun when it is not reloading and the stock can pay one shot.
+    // Fires the served gun when it is not reloading and the stock can pay one shot (a scene
+    // without a stock does not check the payment).
     void OnAttackCurrentWeapon();
     // A destroyed served gun clears the pick; the button and gauge follow the reload.
     void OnUpdate() override;

@@ -228,6 +228,10 @@ TEST_F(AimControlsTest, TheAttackButtonFiresOnlyAReadyGunTheStockCanPayAndFollow
     stock->ChangeQuantityItemInGame(Cat::Bullet, Item::Bullet_Mortar_60mm, -3);
     Click(attackButtonAt); // nothing left to pay a shot
     EXPECT_EQ(gunA.mortar->State(), WeaponState::Ready);
+
+    attack->inventory = nullptr; // a practice field without a stock fires unchecked
+    Click(attackButtonAt);
+    EXPECT_NE(gunA.mortar->State(), WeaponState::Ready);
 }
 
 TEST_F(AimControlsTest, ADestroyedPickedGunClearsThePickEveryFrameUntilAnotherIsPicked) {
