@@ -300,3 +300,19 @@ TEST_F(AimControlsTest, TheRangeLabelShowsTheMortarRangeInWholeMetres) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AimControlsTest, AGunWithoutBarrelControlHidesTheAngleControlAndLeavesItsGunHeld) {
+    Tap(ScreenAt({2, 0}));
+    gunB.controller->rotateController = nullptr;
+    Tap(ScreenAt({-2, 0}));
+    EXPECT_TRUE(AttackShown());
+    EXPECT_EQ(attack->CurrentWeapon(), gunB.controller);
+    EXPECT_FALSE(AngleShown());
+    EXPECT_EQ(barrel->CurrentWeapon(), gunA.controller);
+    DragAngle({40}); // the hidden handle takes no drag
+    EXPECT_FLOAT_EQ(gunA.rotate->CurrentAngle(), 45.0f);
+}
+
+} // namespace
