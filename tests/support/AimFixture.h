@@ -22,6 +22,7 @@
 #include "engine/physics2d/Collider2D.h"
 #include "engine/render/Camera.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,20 +70,29 @@ protected:
         PersistenceTest::TearDown();
     }
 
-    // The battle stock with `shells` mortar shells (the player owns as many).
-    Ammo::GameBattleInventory* StartStock(int32_t shells) {
+    // The battle stock with `shells` mortar shells, a mortar and 10 pistol rounds (the player owns
+    // as many); `beforeSetup` runs once the stock is woken, before it is filled.
+    Ammo::GameBattleInventory* StartStock(int32_t shells,
+                                          const std::function<void(Ammo::GameBattleInventory&)>& beforeSetup = {}) {
         auto items = std::make_shared<InventoryItemDataConfig>();
-        InventoryConfigDataModel e;
-        e.idCategory = Cat::Bullet;
-        e.idItem = Item::Bullet_Mortar_60mm;
-        e.quantityPack = 1;
-        e.defaultValue = shells;
-        items->data = {e};
+        auto owned = [](Cat category, Item item, int64_t quantity) {
+            InventoryConfigDataModel e;
+            e.idCategory = category;
+            e.idItem = item;
+            e.quantityPack = 1;
+            e.defaultValue = quantity;
+            return e;
+        };
+        items->data = {owned(Cat::Bullet, Item::Bullet_Mortar_60mm, shells), owned(Cat::Weapon, Item::Mortar_60mm, 1),
+                       owned(Cat::Bullet, Item::Bullet_9mm, 10)};
         inventory.fileName = "inventory_item_data";
         inventory.inventoryItemDataConfig = items;
         Await(inventory.LoadDataAsync());
         battles = std::make_shared<MapBattleDataConfig>();
-        battles->mapInventoryData = {{IDMapBattle::Sarvo, {{Cat::Bullet, Item::Bullet_Mortar_60mm, shells}}}};
+        battles->mapInventoryData = {{IDMapBattle::Sarvo,
+                                      {{Cat::Bullet, Item::Bullet_Mortar_60mm, shells},
+                                       {Cat::Weapon, Item::Mortar_60mm, 1},
+                                       {Cat::Bullet, Item::Bullet_9mm, 10}}}};
         map.mapBattleDataConfig = battles;
         map.idMapPlaying = IDMapBattle::Sarvo;
         Eng::DI::ContainerBuilder builder;
@@ -94,6 +104,7 @@ protected:
         stock = go->AddComponent<Ammo::GameBattleInventory>();
         root->Inject(static_cast<Eng::Component&>(*stock));
         go->SetActive(true);
+        if (beforeSetup) beforeSetup(*stock);
         stock->SetupInventory();
         return stock;
     }
