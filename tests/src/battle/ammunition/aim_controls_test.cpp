@@ -32,7 +32,7 @@ protected:
     void SetUp() override {
         AimTest::SetUp();
         StartStock(3);
-        auto withMark = [this](Gun& g) {
+        auto withMark = [](Gun& g) {
             auto* container = Eng::GameObject::Create("MarkContainer", &g.root->transform());
             auto* mark = Eng::GameObject::Create("PickedMark", &container->transform());
             mark->SetActive(false);
