@@ -4,6 +4,7 @@
 #include "content/battle/BattleShowcaseFire.h"
 #include "content/battle/CampaignBattles.h"
 #include "content/battle/BattleTuning.h"
+#include "content/battle/AimHud.h"
 #include "content/battle/SoldierTemplates.h"
 #include "content/battle/WeaponTemplates.h"
 #include "src/battle/ammunition/Mortar.h"
@@ -271,6 +272,7 @@ BattleSceneObjects BuildBattleScene(const BattleSceneData& data) {
 
     for (auto& p : data.allyGuns) made.allyGuns.push_back(PlaceGun(p, data.groundTopY, Ammo::WeaponDirection::Right));
     for (auto& p : data.enemyGuns) made.enemyGuns.push_back(PlaceGun(p, data.groundTopY, Ammo::WeaponDirection::Left));
+    BuildAimHud(canvasObject->transform(), data, surface->name());
     made.ground = ground;
     made.cameraRig = rig;
     made.camera = camObject;
