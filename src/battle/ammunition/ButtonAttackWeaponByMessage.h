@@ -15,7 +15,6 @@ public:
     // Publishes FocusWeaponPayload {id}.
     void OnAttackWeapon();
 
-    bool ReceivesUpdates() const override { return false; }
 
 protected:
     // Binds OnAttackWeapon to the button.

@@ -12,7 +12,6 @@ public:
     // Publishes GrabbablePayload {false, none}, then PickWeaponPayload {none}.
     void OnExit();
 
-    bool ReceivesUpdates() const override { return false; }
 
 protected:
     // Binds OnExit to the button.

@@ -21,7 +21,6 @@ public:
     // An ammunition item with a row shows its new quantity; anything else is ignored.
     void OnInventoryChange(IDCategoryInventoryItem category, IDInventoryItem item, int32_t amount);
 
-    bool ReceivesUpdates() const override { return false; }
 
 protected:
     // Listens to the stock's changes and set-up.

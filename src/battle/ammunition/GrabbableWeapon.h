@@ -19,7 +19,6 @@ public:
     // Such a collider leaving hides the handle (also for a destroyed gun).
     void OnTriggerExit2D(Eng::Collider2D& other) override;
 
-    bool ReceivesUpdates() const override { return false; }
 
 private:
     bool IsTarget(const Eng::Collider2D& other) const;

@@ -21,7 +21,6 @@ public:
     // The served gun destroyed: GrabbablePayload {false, none}.
     void OnChangeState(WeaponState state);
 
-    bool ReceivesUpdates() const override { return false; }
 
 protected:
     // Hears grab changes for the component's lifetime.

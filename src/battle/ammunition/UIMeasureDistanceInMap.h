@@ -29,7 +29,6 @@ public:
     // Moves the flag ratio x value from the gun and shows the distance.
     void OnValueChanged(float value);
 
-    bool ReceivesUpdates() const override { return false; }
 
 protected:
     // Binds the slider and hears grab changes.

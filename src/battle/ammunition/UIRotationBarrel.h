@@ -34,7 +34,6 @@ public:
     // Plays sfxChangeAngle on the effects channel.
     void PlaySoundEffect();
 
-    bool ReceivesUpdates() const override { return false; }
 
 protected:
     // Hides the control, hears picks and subscribes to the drag handle.

@@ -19,7 +19,6 @@ public:
     // pickedMarkContainer is active exactly when the new state is not Destroyed.
     void OnChangeState(WeaponState state);
 
-    bool ReceivesUpdates() const override { return false; }
 
 protected:
     // Hears picks and the gun's state changes until destroyed.
