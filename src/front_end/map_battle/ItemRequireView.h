@@ -40,6 +40,12 @@ public:
     std::function<void()> OnPurchaseSuccess;
 
     void Inject(Eng::DI::IObjectResolver& resolver) override;
+    // Takes the injected services of `other` (rows copied at run time are not on any scope).
+    void TakeServicesFrom(const ItemRequireView& other) {
+        _inventoryItemDataConfig = other._inventoryItemDataConfig;
+        _currencyItemDataConfig = other._currencyItemDataConfig;
+        _gamePurchaseProcessor = other._gamePurchaseProcessor;
+    }
     // Shows one owned-versus-required entry.
     void Setup(const MapBattleOwnedPerRequireItemData& data);
     void SetCallBack(std::function<void()> onPurchaseSuccess) { OnPurchaseSuccess = std::move(onPurchaseSuccess); }

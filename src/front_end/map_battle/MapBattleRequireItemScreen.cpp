@@ -42,9 +42,11 @@ void MapBattleRequireItemScreen::SetData(IDMapBattle idMapBattle) {
     _isAcceptToBattle = _mapBattleDataConfig && _inventoryItemDataHolder &&
                         _mapBattleDataConfig->IsAcceptToBattle(*_inventoryItemDataHolder, idMapBattle, list);
     if (!itemRequireViews.empty() && itemRequireViews.front()) {
-        // A copy carries its own scope, which fills its services as it wakes.
+        // A copy is made after the scope filled the rows, so it takes the template row's services.
+        ItemRequireView& first = *itemRequireViews.front();
         while (itemRequireViews.size() < list.size()) {
-            auto* copy = Eng::Instantiate(*itemRequireViews.front(), contentItemRequire.get());
+            auto* copy = Eng::Instantiate(first, contentItemRequire.get());
+            copy->TakeServicesFrom(first);
             copy->gameObject().SetActive(true);
             itemRequireViews.emplace_back(copy);
         }
