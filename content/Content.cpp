@@ -2,6 +2,7 @@
 
 #include "content/audio/AudioContent.h"
 #include "content/battle/BattleContent.h"
+#include "content/front_end/map_battle/MapBattleContent.h"
 #include "content/language/LanguageContent.h"
 #include "content/startup/StartupContent.h"
 #include "content/ui/DialogContent.h"
@@ -32,6 +33,7 @@ void RegisterAll() {
     RegisterBattleContent();
     RegisterDialogContent();
     RegisterWidgetContent();
+    RegisterMapBattleContent();
 }
 
 const std::string& FirstSceneName() {

@@ -6,6 +6,7 @@ namespace Velk21::MapBattle {
 
 void BattleListAdapter::Inject(Eng::DI::IObjectResolver& resolver) {
     _mapBattleDataConfig = resolver.TryResolve<MapBattleDataConfig>();
+    _mapBattleDataHolder = resolver.TryResolve<MapBattleDataHolder>();
 }
 
 void BattleListAdapter::Awake() {
@@ -26,7 +27,12 @@ void BattleListAdapter::OnDataRetrieved(const std::vector<MapBattleDataModel>& n
     if (grid) grid->SetCount(static_cast<int>(Data.size()));
 }
 
-void BattleListAdapter::CreateCell(Eng::GameObject& cell) { _holders[&cell].CollectViews(cell); }
+void BattleListAdapter::CreateCell(Eng::GameObject& cell) {
+    BattleGridItemViewHolder& holder = _holders[&cell];
+    holder.CollectViews(cell);
+    if (holder.itemBattleView && !holder.itemBattleView->mapBattleDataHolder)
+        holder.itemBattleView->mapBattleDataHolder = _mapBattleDataHolder;
+}
 
 void BattleListAdapter::BindCell(Eng::GameObject& cell, int index) {
     if (index < 0 || index >= static_cast<int>(Data.size())) return;

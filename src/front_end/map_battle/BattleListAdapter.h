@@ -20,6 +20,8 @@ public:
     std::vector<MapBattleDataModel> Data;
     // Injected.
     MapBattleDataConfig* _mapBattleDataConfig = nullptr;
+    // Injected; handed to every cell the grid makes (cells are copied at run time, on no scope).
+    MapBattleDataHolder* _mapBattleDataHolder = nullptr;
 
     void Inject(Eng::DI::IObjectResolver& resolver) override;
     // Shows the catalogue's battles.
