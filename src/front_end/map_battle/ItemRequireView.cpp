@@ -37,7 +37,7 @@ void ItemRequireView::Setup(const MapBattleOwnedPerRequireItemData& data) {
         txtAmountPerAmountRequire->SetText(Eng::Format(amountFormat, data.ownedQuantity, data.requireQuantity));
     }
     if (txtName)
-        txtName->SetText(MorvaGames::LocaleInventoryHelper::GetLocale("weapon_" + std::to_string(static_cast<int32_t>(data.idInventoryItem))));
+        txtName->SetText(MorvaGames::LocaleInventoryHelper::GetLocale(Eng::Format("weapon_{0}", EnumToInt(data.idInventoryItem))));
 }
 
 void ItemRequireView::ShakeNotEnoughItem() {
@@ -58,7 +58,7 @@ void ItemRequireView::OnClickItem() {
                                             ? _currencyItemDataConfig->GetData(item.priceOther.idCategory, item.priceOther.idItem)
                                             : CurrencyConfigData{};
     const std::string description =
-        MorvaGames::LocaleInventoryHelper::GetLocale("weapon_" + std::to_string(static_cast<int32_t>(_data.idInventoryItem)));
+        MorvaGames::LocaleInventoryHelper::GetLocale(Eng::Format("weapon_{0}", EnumToInt(_data.idInventoryItem)));
     Eng::Ref<ItemRequireView> self(this);
     UI::PurchaseModalContainer::Show(
         "prefab_purchase_modal", std::string(EnumName(_data.idInventoryItem)), "", ItemSprites::Get(currency.imgIcon),
