@@ -3,6 +3,7 @@
 #include "content/audio/AudioContent.h"
 #include "content/battle/BattleContent.h"
 #include "content/front_end/home/HomeContent.h"
+#include "content/front_end/map_battle/MapBattleContent.h"
 #include "content/language/LanguageContent.h"
 #include "content/startup/StartupContent.h"
 #include "content/ui/DialogContent.h"
@@ -38,6 +39,7 @@ void RegisterAll() {
     RegisterHomeContent();
     RegisterRewardContent();
     RegisterLoadingOverlayContent();
+    RegisterMapBattleContent();
 }
 
 const std::string& FirstSceneName() {

@@ -1,0 +1,205 @@
+#include "content/front_end/map_battle/MapBattleContent.h"
+
+#include "content/Content.h"
+#include "content/ui/UiLook.h"
+
+#include "src/core/language/LocalizeStrEvent.h"
+#include "src/front_end/map_battle/CampaignHardToggle.h"
+#include "src/front_end/map_battle/MapBattleScreen.h"
+#include "src/game_data/startup/CommonScope.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/ToggleGroup.h"
+
+#include <array>
+
+namespace Content {
+
+namespace {
+namespace UI = MorvaGames::Core::UINavigator;
+using namespace UiLook;
+using namespace Velk21::MapBattle;
+
+constexpr Eng::Vec2 kMapSize{1040, 840};
+constexpr Eng::Vec2 kMapAt{-400, -60};
+constexpr Eng::Vec2 kGridSize{680, 840};
+constexpr Eng::Vec2 kGridAt{544, -60};
+constexpr Eng::Vec2 kCellSize{320, 176};
+constexpr Eng::Vec2 kSheetSize{680, 840};
+
+// Where each battle sits on the drawn map, in campaign order (a road from the south-west coast
+// up to the command bunker in the north-east).
+constexpr std::array<Eng::Vec2, 11> kAnchors{{{-400, -300}, {-260, -220}, {-320, -80}, {-160, -20}, {-40, -160},
+                                             {100, -60}, {20, 80}, {180, 160}, {320, 40}, {260, 260}, {400, 320}}};
+
+void Stretch(Eng::GameObject& go) {
+    auto* rect = go.transformAs<Eng::RectTransform>();
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetSizeDelta({0, 0});
+    rect->SetAnchoredPosition({0, 0});
+}
+
+Eng::Image* Fill(Eng::GameObject& go, Eng::Color colour, Eng::Sprite* sprite = nullptr) {
+    auto* image = go.AddComponent<Eng::Image>();
+    image->SetSprite(sprite ? sprite : Panel());
+    image->SetColor(colour);
+    return image;
+}
+
+void Localise(Eng::Text& text, const std::string& table, const std::string& key) {
+    auto* localise = text.gameObject().AddComponent<MorvaGames::LanguageSystem::LocalizeStrEvent>();
+    localise->localizedString = Eng::LocalizedString(table, key);
+    localise->textLocalized = &text;
+}
+
+// One grid cell: the flag picture, the name and the status icons.
+Eng::GameObject* BuildCell() {
+    Eng::GameObject* cell = Eng::Assets::CreateTemplateWith<Eng::RectTransform>("map_battle_cell");
+    cell->transformAs<Eng::RectTransform>()->SetSizeDelta(kCellSize);
+    Fill(*cell, kPanel);
+    auto* view = cell->AddComponent<ItemBattleView>();
+    view->btnOpenDetailBattle = cell->AddComponent<Eng::Button>();
+    Eng::GameObject* flag = Element("Flag", cell->transform(), {288, 100}, {0, 22});
+    auto* status = cell->AddComponent<ItemStatusBattleView>();
+    status->imgFlag = Fill(*flag, kPanelEdge);
+    status->grayscaleEffect = status->imgFlag;
+    view->itemStatusBattleView = status;
+    view->txtNameBattle = Label("Name", cell->transform(), {300, 40}, {0, -58}, "", kBodySize, kText, true);
+    struct Icon {
+        MapBattlePlayStatus status;
+        Eng::Color colour;
+        Eng::Sprite* sprite;
+        bool grey;
+    };
+    const Icon icons[] = {{MapBattlePlayStatus::CommingSoon, kTextDim, Disc(), true},
+                          {MapBattlePlayStatus::Locked, kDanger, Disc(), true},
+                          {MapBattlePlayStatus::Unlocked, kAccent, Disc(), false},
+                          {MapBattlePlayStatus::Won, kWarning, Star(), false}};
+    for (const Icon& icon : icons) {
+        Eng::GameObject* go = Element(std::string(EnumName(icon.status)), cell->transform(), {40, 40}, {128, 52});
+        Fill(*go, icon.colour, icon.sprite);
+        status->dataSprites.push_back({icon.status, go, icon.grey});
+    }
+    return cell;
+}
+
+void BuildMap(Eng::GameObject& root, MapBattleAimController& aim) {
+    Eng::GameObject* map = Element("Map", root.transform(), kMapSize, kMapAt);
+    Fill(*map, kPanelDark);
+    // Land masses and a river, drawn from discs and panels.
+    Fill(*Element("LandWest", map->transform(), {620, 520}, {-180, -120}), kMuted, Disc());
+    Fill(*Element("LandEast", map->transform(), {560, 480}, {220, 140}), kPanelEdge, Disc());
+    Fill(*Element("River", map->transform(), {40, 760}, {60, 0}), Eng::Color::Hex(0x2E4A5C));
+    const auto& catalogues = Catalogues();
+    aim.flagHoldConfig = catalogues.flagHoldConfig;
+    for (size_t i = 0; i < kAnchors.size(); ++i) {
+        const auto id = static_cast<IDMapBattle>(static_cast<int32_t>(i) + 1);
+        Eng::GameObject* anchor = Element("Anchor" + std::to_string(i + 1), map->transform(), {48, 48}, kAnchors[i]);
+        aim.aimBattleConfigs.push_back({id, &anchor->transform(), Fill(*anchor, kText, Dot(kDanger))});
+    }
+    Eng::GameObject* overlay = Element("AimOverlay", map->transform(), {160, 160});
+    Fill(*overlay, Eng::Color(0.85f, 0.65f, 0.23f, 0.25f), Disc());
+    aim.overlayAim = overlay->AddComponent<Eng::CanvasGroup>();
+    overlay->SetActive(false);
+    Eng::GameObject* marker = Element("AimMarker", map->transform(), {96, 96});
+    marker->AddComponent<Eng::CanvasGroup>();
+    Fill(*marker, kAccent, Disc());
+    aim.txtAimNameBattle = Label("AimName", marker->transform(), {320, 40}, {0, 72}, "", kBodySize, kText, true);
+    aim.aimMapBattle = &marker->transform();
+    marker->SetActive(false);
+}
+
+void BuildSheet(Eng::GameObject& root, MapBattleScreen& screen, MapBattleAimController& aim) {
+    Eng::GameObject* sheets = Element("Sheets", root.transform(), {1920, 1080});
+    Stretch(*sheets);
+    auto* container = sheets->AddComponent<UI::DynamicSheetContainer>();
+    container->canvas = sheets->transformAs<Eng::RectTransform>();
+    container->allowSwitchOff = true;
+    container->sheetPosition = UI::ScreenPosition::RIGHT;
+    Eng::GameObject* sheet = Element("DetailSheet", sheets->transform(), kSheetSize, kGridAt);
+    Fill(*sheet, kPanel);
+    aim.txtNameBattle = Label("Name", sheet->transform(), {600, 56}, {0, 340}, "", kTitleSize, kAccent, true);
+    aim.txtDescriptionBattle = Label("Detail", sheet->transform(), {600, 480}, {0, 40}, "", kBodySize, kText);
+    Eng::GameObject* lock = Element("Lock", sheet->transform(), {56, 56}, {-260, 340});
+    aim.imgLockIcon = Fill(*lock, kDanger, Disc());
+    Eng::Text* label = nullptr;
+    aim.btnPlay = TextButton("Play", sheet->transform(), {280, 88}, {120, -340}, "", kAccent, kTextDark, &label);
+    Localise(*label, "common_table", "play_str");
+    Eng::Button* cancel = TextButton("Close", sheet->transform(), {200, 88}, {-180, -340}, "X", kMuted, kText, &label);
+    Eng::GameObject* toggleObj = Element("SheetToggle", root.transform(), {1, 1});
+    auto* toggle = toggleObj->AddComponent<Eng::Toggle>();
+    container->sheets.push_back({sheet->transformAs<Eng::RectTransform>(), sheet->AddComponent<Eng::CanvasGroup>(),
+                                 toggle, UI::ScreenPosition::RIGHT, cancel});
+    screen.sheetDetailBattle = container;
+    screen.toggleSheetDetailBattle = toggle;
+}
+
+void BuildToggles(Eng::GameObject& root, std::vector<Eng::Ref<Eng::Component>>& inject) {
+    Eng::GameObject* row = Element("Difficulty", root.transform(), {1040, 88}, {-400, 456});
+    auto* group = row->AddComponent<Eng::ToggleGroup>();
+    const std::array<BattleDiffType, 3> diffs{BattleDiffType::Normal, BattleDiffType::Hard, BattleDiffType::VeryHard};
+    for (size_t i = 0; i < diffs.size(); ++i) {
+        Eng::GameObject* face = Element("Diff" + std::to_string(i + 1), row->transform(), {320, 80},
+                                        {-344.0f + 344.0f * static_cast<float>(i), 0});
+        Fill(*face, kButton);
+        Eng::Text* label = Label("Label", face->transform(), {320, 80}, {0, 0}, "", kButtonSize, kText, true);
+        Localise(*label, "common_table", ("diff_" + std::to_string(i + 1) + "_str").c_str());
+        auto* toggle = face->AddComponent<Eng::Toggle>();
+        Eng::GameObject* mark = Element("On", face->transform(), {320, 8}, {0, -44});
+        toggle->SetGraphic(Fill(*mark, kAccent));
+        toggle->SetGroup(group);
+        auto* hard = face->AddComponent<CampaignHardToggle>();
+        hard->diffType = diffs[i];
+        hard->toggleHard = toggle;
+        inject.emplace_back(hard);
+    }
+}
+
+void BuildMapBattleScreen(Eng::GameObject& root) {
+    Stretch(root);
+    Fill(root, kBackground);
+    root.AddComponent<Eng::CanvasGroup>();
+    auto* scope = root.AddComponent<CommonScope>();
+    auto* screen = root.AddComponent<MapBattleScreen>();
+    auto* aim = root.AddComponent<MapBattleAimController>();
+    screen->mapBattleAimController = aim;
+    Eng::Text* backLabel = nullptr;
+    screen->btnsBack.emplace_back(TextButton("Back", root.transform(), {96, 80}, {-880, 456}, "<", kMuted, kText, &backLabel));
+
+    BuildMap(root, *aim);
+
+    Eng::GameObject* gridObj = Element("Grid", root.transform(), kGridSize, kGridAt);
+    gridObj->SetActive(false);
+    Fill(*gridObj, kPanelDark);
+    gridObj->AddComponent<Eng::RectMask2D>();
+    aim->gridCanvasGroup = gridObj->AddComponent<Eng::CanvasGroup>();
+    auto* scroll = gridObj->AddComponent<Eng::ScrollRect>();
+    auto* content = Eng::CreateUIObject("Content", &gridObj->transform())->transformAs<Eng::RectTransform>();
+    scroll->SetContent(content);
+    auto* list = gridObj->AddComponent<Eng::RecyclingListView>();
+    list->cellTemplate = BuildCell();
+    list->cellsPerRow = 2;
+    list->cellSize = kCellSize;
+    list->spacing = {16, 16};
+    list->padding = Eng::RectOffset{12, 12, 12, 12};
+    auto* adapter = gridObj->AddComponent<BattleListAdapter>();
+    adapter->grid = list;
+    adapter->mapBattleScreen = screen;
+    screen->battleListAdapter = adapter;
+    gridObj->SetActive(true);
+
+    BuildSheet(root, *screen, *aim);
+    std::vector<Eng::Ref<Eng::Component>> inject{screen, aim, adapter};
+    BuildToggles(root, inject);
+    scope->_injectableComponents = inject;
+}
+} // namespace
+
+void RegisterMapBattleContent() {
+    Eng::Assets::RegisterTemplateWith<Eng::RectTransform>(kMapBattleScreenKey, &BuildMapBattleScreen);
+}
+
+} // namespace Content
