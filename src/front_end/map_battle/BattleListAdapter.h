@@ -28,7 +28,6 @@ public:
     void RetrieveDataAndUpdate();
     // Replaces the list and rebuilds the visible cells.
     void OnDataRetrieved(const std::vector<MapBattleDataModel>& newItems);
-    bool ReceivesUpdates() const override { return false; }
 
 protected:
     void Awake() override;

@@ -19,7 +19,6 @@ public:
     void Inject(Eng::DI::IObjectResolver& resolver) override;
     // Turning on stores this difficulty (saved without waiting); turning off does nothing.
     void OnChangeHard(bool isOn);
-    bool ReceivesUpdates() const override { return false; }
 
 protected:
     // Shows the stored difficulty without raising the change, then listens.

@@ -29,7 +29,6 @@ public:
     void SetUpUI();
     // Opens the detail sheet of the shown battle.
     void OnOpenDetailBattle();
-    bool ReceivesUpdates() const override { return false; }
 
 protected:
     void Awake() override;

@@ -58,7 +58,6 @@ public:
     void OnSuccessPurchase(std::shared_ptr<InventoryItemDataModel> model);
     // Shows the not-enough-currency alert ("ok" / "Cancel"); nothing else changes.
     void OnErrorPurchase();
-    bool ReceivesUpdates() const override { return false; }
 
 protected:
     void Start() override;

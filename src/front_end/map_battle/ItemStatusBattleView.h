@@ -30,7 +30,6 @@ public:
     // Shows the battle's flag (kept when it has none) and the icons of `status`; a battle the
     // catalogue marks coming soon shows only the coming-soon icons.
     void SetUp(IDMapBattle id, MapBattlePlayStatus status, MapBattlePlayStatus configStatus);
-    bool ReceivesUpdates() const override { return false; }
 };
 
 } // namespace Velk21::MapBattle

@@ -61,7 +61,6 @@ public:
     void OnChangeSheetDetailBattleStatus(bool isOn);
     // Refuses a coming-soon or locked battle with a toast, else pushes the ready screen for it.
     void OnClickPlay();
-    bool ReceivesUpdates() const override { return false; }
 
 protected:
     void Awake() override;
