@@ -56,7 +56,10 @@ protected:
     Eng::RasterImage Shoot(const std::string& sceneArgs, int frames, const std::string& file) {
         const fs::path png = ShotFolder() / file;
         fs::remove(png);
-        const std::string command = "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 " + std::to_string(kWidth) + "x" +
+        // The windowed run loads the system's display and GL drivers, which keep (and, once
+        // unloaded, cannot even name) a few blocks of their own to the end: leak checking is left
+        // to the headless runs, which run the same game code.
+        const std::string command = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 " + std::to_string(kWidth) + "x" +
                                     std::to_string(kHeight) + "x24' '" + AppPath().string() + "' --data-dir '" +
                                     _data.string() + "' " + sceneArgs + " --screenshot '" + png.string() + "' --frames " +
                                     std::to_string(frames) + " >/dev/null 2>&1";
