@@ -19,8 +19,16 @@ namespace {
 
 class DamagedSaveFiles : public PersistenceTest {};
 
-bool MakeHugeSparseFile(const std::filesystem::path& file) {
 #if defined(__SANITIZE_ADDRESS__)
+#define GAME_TEST_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GAME_TEST_UNDER_ASAN 1
+#endif
+#endif
+
+bool MakeHugeSparseFile(const std::filesystem::path& file) {
+#if defined(GAME_TEST_UNDER_ASAN)
     (void)file;
     return false; // the sanitizer's allocator aborts on the request instead of failing it
 #else
