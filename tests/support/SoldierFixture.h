@@ -2,6 +2,7 @@
 // A headless battle ground with soldiers built as the content builds them: a body on the ground,
 // side-view movement, state controller, clip switcher with a clip per state, soldier health and
 // a rifle plus a grenade whose throw drives the body.
+#include "tests/support/BattleWorld.h"
 #include "content/battle/BattleContent.h"
 #include "src/battle/ammunition/MachineGun.h"
 #include "src/battle/ammunition/WeaponController.h"
@@ -52,10 +53,7 @@ protected:
             registry;
         Content::ApplyBattlePhysicsSettings();
         Eng::Physics2D::IgnoreLayerCollision(Content::BattleLayers::AllyUnit, Content::BattleLayers::AllyUnit, true);
-        auto* ground = Eng::GameObject::Create("Ground");
-        ground->SetLayer(Content::BattleLayers::Ground);
-        ground->transform().SetPosition({0, -0.5f, 0});
-        ground->AddComponent<Eng::BoxCollider2D>()->SetSize({400, 1});
+        TestSupport::AddBattleGround(0, 400);
         for (ArmyState s : {ArmyState::Idle, ArmyState::Sit, ArmyState::Jump, ArmyState::Run, ArmyState::Throw,
                             ArmyState::Died, ArmyState::Flag}) {
             for (const char* posture : {"", "_sit"}) {

@@ -1,6 +1,7 @@
 // The artillery content: the tuning file is read and checked, and a battle built from the real
 // gun templates has enemy guns that answer the player's shots, player guns that answer the
 // player's calls, and a wind that pushes through its effector.
+#include "tests/support/BattleWorld.h"
 #include "content/battle/ArtilleryAiContent.h"
 #include "content/battle/BattleContent.h"
 #include "src/battle/control/CallArtilleryPayloads.h"
@@ -29,14 +30,7 @@ using MorvaMessage::MorvaPipe;
 class ArtilleryContentTest : public TestSupport::EngineTest {
 protected:
     void SetUp() override {
-        Content::RegisterBattleContent();
-        Content::ApplyBattlePhysicsSettings();
-        Eng::GameObject::Create("Systems")->AddComponent<MorvaGames::EntitySystem::UpdateSystemManager>()->entityDataSO =
-            Content::BattleEntityData();
-        auto* ground = Eng::GameObject::Create("Ground");
-        ground->SetLayer(Content::BattleLayers::Ground);
-        ground->transform().SetPosition({0, -0.5f, 0});
-        ground->AddComponent<Eng::BoxCollider2D>()->SetSize({1000, 1});
+        TestSupport::StartBattleWorld(0, 1000);
     }
     struct Placed {
         Ammo::WeaponController* controller;

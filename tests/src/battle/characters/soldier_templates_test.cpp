@@ -1,6 +1,7 @@
 // The soldier templates of the catalogue: each builds and plays every clip without a warning,
 // its guns and graph variables follow the copy, allies fire through their graph, and a broken
 // soldier catalogue is a clear error.
+#include "tests/support/BattleWorld.h"
 #include "content/battle/BattleContent.h"
 #include "content/battle/SoldierTemplates.h"
 #include "content/battle/SoldierTuning.h"
@@ -29,14 +30,7 @@ using GC::ArmyState;
 class SoldierTemplatesTest : public TestSupport::EngineTest {
 protected:
     void SetUp() override {
-        Content::RegisterBattleContent();
-        Content::ApplyBattlePhysicsSettings();
-        Eng::GameObject::Create("Systems")->AddComponent<MorvaGames::EntitySystem::UpdateSystemManager>()->entityDataSO =
-            Content::BattleEntityData();
-        auto* ground = Eng::GameObject::Create("Ground");
-        ground->SetLayer(Content::BattleLayers::Ground);
-        ground->transform().SetPosition({0, -0.5f, 0});
-        ground->AddComponent<Eng::BoxCollider2D>()->SetSize({1000, 1});
+        TestSupport::StartBattleWorld(0, 1000);
     }
     GC::ArmyController* Spawn(const std::string& name, float x) {
         Eng::GameObject* tpl = Eng::Assets::GetTemplate(Content::SoldierTemplateKey(name));

@@ -2,6 +2,7 @@
 // guns' states only, completion and failure exactly once with the cause published first, the
 // force-complete message, the checkpoint, the banner that ends a combined phase, and objects
 // shown only during chosen kinds of phase.
+#include "tests/support/BattleWorld.h"
 #include "content/battle/BattleContent.h"
 #include "content/battle/SoldierTemplates.h"
 #include "src/battle/ammunition/WeaponController.h"
@@ -52,14 +53,7 @@ private:
 class PhaseTest : public TestSupport::EngineTest {
 protected:
     void SetUp() override {
-        Content::RegisterBattleContent();
-        Content::ApplyBattlePhysicsSettings();
-        Eng::GameObject::Create("Systems")->AddComponent<MorvaGames::EntitySystem::UpdateSystemManager>()->entityDataSO =
-            Content::BattleEntityData();
-        auto* ground = Eng::GameObject::Create("Ground");
-        ground->SetLayer(Content::BattleLayers::Ground);
-        ground->transform().SetPosition({100, -0.5f, 0});
-        ground->AddComponent<Eng::BoxCollider2D>()->SetSize({400, 1});
+        TestSupport::StartBattleWorld(100, 400);
         MorvaGames::EntitySystem::GameStatePayload playing{MorvaGames::EntitySystem::GameState::Playing};
         MorvaPipe::Publish(playing);
     }

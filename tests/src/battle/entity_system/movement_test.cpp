@@ -1,5 +1,6 @@
 // Movement: the speed formula, the joystick's sign-only run and the facing, the AI's direct run,
 // and the jump with its single landing, all on a real body over real ground.
+#include "tests/support/BattleWorld.h"
 #include "content/battle/BattleContent.h"
 #include "src/battle/entity_system/Entity2DHorizontalMovement.h"
 #include "src/battle/entity_system/Entity2DTopDownMovement.h"
@@ -37,10 +38,7 @@ protected:
         Eng::GameObject::Create("Systems")->AddComponent<MorvaGames::EntitySystem::UpdateSystemManager>()->entityDataSO =
             registry;
         Content::ApplyBattlePhysicsSettings();
-        auto* ground = Eng::GameObject::Create("Ground");
-        ground->SetLayer(Content::BattleLayers::Ground);
-        ground->transform().SetPosition({0, -0.5f, 0});
-        ground->AddComponent<Eng::BoxCollider2D>()->SetSize({200, 1});
+        TestSupport::AddBattleGround(0, 200);
 
         soldier = Eng::GameObject::Create("Soldier");
         soldier->SetActive(false);
