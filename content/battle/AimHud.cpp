@@ -1,4 +1,5 @@
 #include "content/battle/AimHud.h"
+#include "content/ui/UiLook.h"
 
 #include "src/battle/ammunition/ButtonAttackWeaponByMessage.h"
 #include "src/battle/ammunition/PickWeaponManager.h"
@@ -84,9 +85,15 @@ void BuildAimHud(Eng::Transform& canvas, const BattleSceneData& data, const std:
 
     // A focus button per ally gun.
     float x = 80.0f;
+    int number = 1;
     for (const auto& gun : data.allyGuns) {
         Eng::GameObject* go = Box("Focus#" + std::to_string(gun.weaponId), canvas, {0, 1}, {90, 90}, {x, -80},
-                                  Eng::Color::Hex(0x3E5C76), true);
+                                  Content::UiLook::kButton, true);
+        // A rounded key with the gun's number, so the player can tell which gun it centres on.
+        go->GetComponent<Eng::Image>()->SetSprite(Content::UiLook::Panel());
+        Eng::Text* label = Label("Number", go->transform(), {0, 0});
+        label->SetText(std::to_string(number++));
+        label->SetColor(Content::UiLook::kText);
         go->SetActive(false);
         auto* focus = go->AddComponent<Ammo::ButtonAttackWeaponByMessage>();
         focus->id = gun.weaponId;
