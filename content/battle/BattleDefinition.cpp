@@ -233,9 +233,9 @@ BattleDefinition LoadBattleDefinition(const std::filesystem::path& file) {
     if (hasArtillery && d.scene.allyGuns.empty()) r.Fail("allyGuns", "must hold a gun for an artillery phase");
 
     const json& wind = r.Object(root, "", "wind");
-    d.windMax = r.Number(wind, "wind", "max");
+    d.windMax = r.Whole(wind, "wind", "max");
     d.windChangeInterval = r.Number(wind, "wind", "changeInterval");
-    if (d.windMax < 0.0f) r.Fail("wind.max", "must not be negative");
+    if (d.windMax < 0 || d.windMax > 10) r.Fail("wind.max", "must be from 0 to 10 steps");
     if (!(d.windChangeInterval > 0.0f)) r.Fail("wind.changeInterval", "must be above zero");
 
     const json& diff = r.Object(root, "", "difficulty");
@@ -248,6 +248,15 @@ BattleDefinition LoadBattleDefinition(const std::filesystem::path& file) {
         data.enemyCallFirstDelay = r.Number(t, where, "enemyCallFirstDelay");
         if (!(data.enemyCallInterval > 0.0f)) r.Fail(where + ".enemyCallInterval", "must be above zero");
         if (data.enemyCallFirstDelay < 0.0f) r.Fail(where + ".enemyCallFirstDelay", "must not be negative");
+        if (t.contains("cover")) {
+            if (!t["cover"].is_boolean()) r.Fail(where + ".cover", "must be true or false");
+            data.cover = t["cover"].get<bool>();
+        }
+        if (t.contains("enemyShellEffect")) {
+            data.enemyShellEffect = r.Text(t, where, "enemyShellEffect");
+            if (!Tuning().effects.count(data.enemyShellEffect))
+                r.Fail(where + ".enemyShellEffect", "names no effect of the catalogue: " + data.enemyShellEffect);
+        }
         d.difficulty[type] = data;
     }
     d.introKey = r.Text(root, "", "intro");

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,11 @@ struct BattlePhaseData {
 struct BattleDifficultyData {
     float enemyCallInterval = 12.0f;
     float enemyCallFirstDelay = 20.0f;
+    // Whether the earth bank before the player's guns stands; unset: the scene's own (it stands).
+    std::optional<bool> cover;
+    // The effect the enemy's shells start instead of their own (an effect of the catalogue);
+    // empty: their own.
+    std::string enemyShellEffect;
 };
 
 struct BattleDefinition {
@@ -54,7 +60,7 @@ struct BattleDefinition {
     BattleSceneData scene;              // ground, camera and the player's guns (no enemy guns)
     std::vector<Eng::Vec2> terrain;     // the surface's profile (x ascending), flat at ground.topY when empty
     std::vector<BattlePhaseData> phases; // in the order they run
-    float windMax = 3.0f;               // strongest random wind
+    int32_t windMax = 3;                // strongest random wind, in whole steps
     float windChangeInterval = 5.0f;    // seconds between wind changes
     std::map<BattleDiffType, BattleDifficultyData> difficulty; // Normal, Hard and VeryHard
     std::string introKey;    // "common_table" key of the intro text

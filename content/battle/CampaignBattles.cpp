@@ -1,6 +1,7 @@
 #include "content/battle/CampaignBattles.h"
 
 #include "content/battle/BattleLook.h"
+#include "content/battle/CampaignArtillery.h"
 #include "content/battle/SoldierTemplates.h"
 #include "content/audio/AudioContent.h"
 #include "content/ui/UiLook.h"
@@ -79,8 +80,9 @@ void BuildTerrain(const BattleDefinition& battle, Eng::GameObject* ground) {
     }
 }
 
+// The crewed variant of a gun: the guns a phase spawns answer the player and join the calls.
 Ammo::WeaponController* GunTemplate(const std::string& weapon) {
-    Eng::GameObject* tpl = Eng::Assets::GetTemplate(WeaponTemplateKey(weapon));
+    Eng::GameObject* tpl = Eng::Assets::GetTemplate(CrewedWeaponTemplateKey(weapon));
     if (!tpl) throw std::runtime_error("The weapon '" + weapon + "' cannot be built");
     auto* controller = tpl->GetComponent<Ammo::WeaponController>();
     if (!controller) throw std::runtime_error("The weapon '" + weapon + "' has no WeaponController");
@@ -210,6 +212,7 @@ void BuildCampaignBattle(const BattleDefinition& battle) {
     for (Eng::GameObject* gun : scene.allyGuns)
         if (auto* c = gun->GetComponent<Ammo::WeaponController>()) allyGuns.emplace_back(c);
 
+    std::vector<Eng::Ref<GBC::ScriptingArtilleryController>> artilleryPhases;
     Eng::GameObject* phases = Eng::GameObject::Create("Phases");
     for (size_t i = 0; i < battle.phases.size(); ++i) {
         const BattlePhaseData& data = battle.phases[i];
@@ -267,10 +270,19 @@ void BuildCampaignBattle(const BattleDefinition& battle) {
             }
             artillery->artilleryEnemyLevelDataConfigs.push_back(std::move(level));
             artillery->allyWeapon = allyGuns;
+            artilleryPhases.emplace_back(artillery);
             phase = artillery;
         }
         scripting->scriptingControllers.emplace_back(phase);
     }
+
+    // Gunners of both sides, the calls, the difficulty tuning, light, wind and their views.
+    CampaignArtilleryInput artilleryInput;
+    artilleryInput.allyGuns = scene.allyGuns;
+    artilleryInput.artilleryPhases = artilleryPhases;
+    artilleryInput.enemyManager = enemies;
+    artilleryInput.hudCanvas = &scene.canvas->transform();
+    const CampaignArtilleryObjects artillery = BuildCampaignArtillery(battle, artilleryInput);
 
     // The battle's scope: its stock for everything injected in the scene (the logic, the guns'
     // ammunition listeners) and for soldiers and guns spawned later.
@@ -279,6 +291,7 @@ void BuildCampaignBattle(const BattleDefinition& battle) {
     scope->gameBattleController = stock;
     scope->autoInjectComponents.emplace_back(static_cast<Eng::Component*>(stock));
     scope->autoInjectComponents.emplace_back(static_cast<Eng::Component*>(controller));
+    for (Eng::Component* picker : artillery.injected) scope->autoInjectComponents.emplace_back(picker);
     for (Eng::GameObject* gun : scene.allyGuns) scope->autoInjectGameObjects.emplace_back(gun);
 }
 
@@ -286,6 +299,7 @@ void RegisterCampaignBattles() {
     static bool registered = false;
     if (registered) return;
     registered = true;
+    RegisterCrewedWeaponTemplates();
     for (const auto& entry : EnumTable<IDMapBattle>::entries) {
         if (entry.value == IDMapBattle::None) continue;
         const IDMapBattle id = entry.value;

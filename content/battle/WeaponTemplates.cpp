@@ -478,4 +478,6 @@ void RegisterWeaponTemplates(Eng::AudioMixerGroup* sfxGroup) {
 
 void SetWeaponSfxGroup(Eng::AudioMixerGroup* group) { SfxGroup() = group; }
 
+void BuildWeaponTemplate(Eng::GameObject& root, const WeaponTuning& weapon) { BuildWeapon(root, weapon); }
+
 } // namespace Content
