@@ -3,6 +3,7 @@
 #include "content/Content.h"
 #include "content/audio/AudioContent.h"
 #include "content/debugger/LogConsoleContent.h"
+#include "content/front_end/setting/SettingContent.h"
 #include "content/ui/UiLook.h"
 #include "content/startup/ActivateWhenLoaded.h"
 #include "content/startup/FollowAlpha.h"
@@ -115,6 +116,8 @@ void BuildLoadingSceneController(Eng::GameObject& root) {
     auto* controller = root.AddComponent<Velk21::Loading::LoadingSceneController>();
     controller->listObjsToLoad = {kSoundManagerTemplate, kGameDataScopesTemplate, kLanguageManagerTemplate};
     if (LogConsoleEnabled()) controller->listObjsToLoad.push_back(kLogConsoleTemplate);
+    // The player's frame rate, applied before any settings page shows it.
+    controller->listObjsToLoad.push_back(kDisplayFPSManagerTemplate);
 }
 
 void BuildGameDataScopes(Eng::GameObject& root) {
@@ -131,6 +134,7 @@ void BuildGameDataScopes(Eng::GameObject& root) {
 void RegisterStartupScenes() {
     RegisterAudioContent(); // the first start-up template
     RegisterLogConsoleContent();
+    RegisterDisplayFPSContent();
     Eng::SceneManager::RegisterScene("Logo", BuildLogoScene);
     Eng::SceneManager::RegisterScene("Loading", BuildLoadingScene);
     Eng::Assets::RegisterTemplate(Main::kLoadingSceneControllerPath, BuildLoadingSceneController);
