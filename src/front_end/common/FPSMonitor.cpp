@@ -2,15 +2,16 @@
 
 #include "engine/core/Time.h"
 
+#include <algorithm>
 #include <cmath>
-#include <limits>
 
 std::string FPSMonitor::FormatFPS(float deltaTime) {
     if (!(deltaTime > 0)) return "-- FPS";
-    const double fps = std::floor(1.0 / static_cast<double>(deltaTime));
+    // In 32-bit floats, as the frame clock counts: 0.02 s reads 50.
+    const float fps = 1.0f / deltaTime;
     // A delta so small that the rate no longer fits is shown at the largest rate that does.
-    const double capped = std::min(fps, static_cast<double>(std::numeric_limits<int32_t>::max()));
-    return std::to_string(static_cast<int32_t>(capped)) + " FPS";
+    constexpr float kLargest = 2147483520.0f;  // the largest float below 2^31
+    return std::to_string(static_cast<int32_t>(std::min(fps, kLargest))) + " FPS";
 }
 
 void FPSMonitor::Update() {
