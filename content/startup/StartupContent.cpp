@@ -3,7 +3,6 @@
 #include "content/Content.h"
 #include "content/audio/AudioContent.h"
 #include "content/debugger/LogConsoleContent.h"
-#include "content/front_end/setting/SettingContent.h"
 #include "content/ui/UiLook.h"
 #include "content/startup/ActivateWhenLoaded.h"
 #include "content/startup/FollowAlpha.h"
@@ -11,6 +10,7 @@
 #include "content/language/LanguageContent.h"
 
 #include "src/core/app/DontDestroyOnLoadObj.h"
+#include "src/front_end/setting/DisplayFPSManager.h"
 #include "src/front_end/loading/LoadingController.h"
 #include "src/front_end/loading/LoadingDataFlag.h"
 #include "src/front_end/loading/LoadingSceneController.h"
@@ -116,13 +116,13 @@ void BuildLoadingSceneController(Eng::GameObject& root) {
     auto* controller = root.AddComponent<Velk21::Loading::LoadingSceneController>();
     controller->listObjsToLoad = {kSoundManagerTemplate, kGameDataScopesTemplate, kLanguageManagerTemplate};
     if (LogConsoleEnabled()) controller->listObjsToLoad.push_back(kLogConsoleTemplate);
-    // The player's frame rate, applied before any settings page shows it.
-    controller->listObjsToLoad.push_back(kDisplayFPSManagerTemplate);
 }
 
 void BuildGameDataScopes(Eng::GameObject& root) {
     root.AddComponent<MorvaGames::DontDestroyOnLoadObj>();
     auto* scopes = root.AddComponent<GameDataScopes>();
+    // The player's frame rate, applied at start-up before any settings page shows it.
+    root.AddComponent<Velk21::Setting::DisplayFPSManager>();
     const GameCatalogues& catalogues = Catalogues();
     scopes->inventoryItemDataConfig = catalogues.inventoryItemDataConfig;
     scopes->mapBattleDataConfig = catalogues.mapBattleDataConfig;
@@ -134,7 +134,6 @@ void BuildGameDataScopes(Eng::GameObject& root) {
 void RegisterStartupScenes() {
     RegisterAudioContent(); // the first start-up template
     RegisterLogConsoleContent();
-    RegisterDisplayFPSContent();
     Eng::SceneManager::RegisterScene("Logo", BuildLogoScene);
     Eng::SceneManager::RegisterScene("Loading", BuildLoadingScene);
     Eng::Assets::RegisterTemplate(Main::kLoadingSceneControllerPath, BuildLoadingSceneController);

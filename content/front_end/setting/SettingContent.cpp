@@ -3,12 +3,10 @@
 #include "content/front_end/FrontLook.h"
 #include "content/ui/UiTransitions.h"
 
-#include "src/core/app/DontDestroyOnLoadObj.h"
 #include "src/core/language/LangSetting.h"
 #include "src/core/sound/SoundSetting.h"
 #include "src/front_end/common/BatterySystem.h"
 #include "src/front_end/common/FPSMonitor.h"
-#include "src/front_end/setting/DisplayFPSManager.h"
 #include "src/front_end/setting/GraphicToggle.h"
 #include "src/front_end/setting/TabDisplay.h"
 #include "src/ui/dialogs/Modal.h"
@@ -261,14 +259,8 @@ void BuildSettingModal(Eng::GameObject& root) {
     tabs->tabs = {sound, language, display};
 }
 
-void BuildDisplayFPSManager(Eng::GameObject& root) {
-    root.AddComponent<MorvaGames::DontDestroyOnLoadObj>();
-    root.AddComponent<Velk21::Setting::DisplayFPSManager>();
-}
 } // namespace
 
 void RegisterSettingContent() { Eng::Assets::RegisterTemplateWith<Eng::RectTransform>(kSettingModalKey, &BuildSettingModal); }
-
-void RegisterDisplayFPSContent() { Eng::Assets::RegisterTemplate(kDisplayFPSManagerTemplate, &BuildDisplayFPSManager); }
 
 } // namespace Content

@@ -6,7 +6,6 @@
 #include "content/Content.h"
 #include "content/audio/AudioContent.h"
 #include "content/front_end/home/HomeContent.h"
-#include "content/front_end/setting/SettingContent.h"
 #include "content/language/LanguageContent.h"
 #include "content/startup/StartupContent.h"
 #include "src/front_end/mission/MissionModal.h"
@@ -62,7 +61,6 @@ protected:
         root = Eng::Instantiate(*Eng::Assets::GetTemplate(Content::kGameDataScopesTemplate))->GetComponent<GameDataScopes>();
         Eng::Instantiate(*Eng::Assets::GetTemplate(Content::kSoundManagerTemplate));
         Eng::Instantiate(*Eng::Assets::GetTemplate(Content::kLanguageManagerTemplate));
-        Eng::Instantiate(*Eng::Assets::GetTemplate(Content::kDisplayFPSManagerTemplate));
         Await(root->playerDataHolder->LoadDataAsync());
         Await(root->mapBattleDataAsset->LoadDataAsync());
         Await(root->inventoryItemDataHolder->LoadDataAsync());
