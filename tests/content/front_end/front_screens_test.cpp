@@ -24,6 +24,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/l10n/Localization.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Dropdown.h"
@@ -175,6 +176,20 @@ TEST_F(FrontScreensTest, TheQuizButtonOpensAQuestionAndARightAnswerPaysTenCoins)
     Tap(quiz->btnNext.get());
     Frames(5);
     EXPECT_FALSE(quiz->btnNext->gameObject().activeSelf()) << "a new question waits for its answer";
+    EXPECT_EQ(log.Count(Eng::LogType::Error), 0);
+}
+
+TEST_F(FrontScreensTest, OnceTodaysQuestionsAreUsedTheQuizScreenSaysSoAndBackReturnsHome) {
+    Eng::Prefs::SetInt(QuizComp::KeyQuestionsCountAsked, 99);
+    Eng::Prefs::SetString(QuizComp::KeyDateTimeLastQuestion, Eng::Clock::UtcNow().ToIso8601());
+    Tap(Find("Quiz"));
+    Frames(40);
+    EXPECT_EQ(Eng::FindAnyObjectByType<QuizComp>(), nullptr) << "the quiz is hidden";
+    ASSERT_NE(Find("ExhaustQuestionsToday"), nullptr);
+    Snapshot("quiz_exhausted");
+    Tap(Find("Back"));
+    Frames(40);
+    EXPECT_EQ(UI::ScreenContainer::Count(), 1);
     EXPECT_EQ(log.Count(Eng::LogType::Error), 0);
 }
 
