@@ -212,6 +212,17 @@ TEST_F(QuizTest, TapsDuringThePaymentPayOnceCountOnceAndTakeOutOnlyTheAnsweredQu
     EXPECT_EQ(quiz->_currentQuiz.question, question) << "the question on screen is the one answered";
 }
 
+TEST_F(QuizTest, AScreenClosedDuringThePaymentStillPaysAndTouchesNothingOfItsOwn) {
+    QuizComp* quiz = OpenQuiz(Bank(8));
+    const int64_t before = Coins();
+    Item(*quiz, RightIndex(*quiz)).btnAnswer->Press();
+    Eng::Destroy(&quiz->gameObject());
+    Drain();
+    EXPECT_EQ(Coins(), before + 10);
+    EXPECT_EQ(Count(), 1);
+    EXPECT_EQ(log.Count(Eng::LogType::Error), 0);
+}
+
 TEST_F(QuizTest, WithALimitOfZeroOneQuestionIsAnsweredADay) {
     QuizComp* quiz = OpenQuiz(Bank(8), 0);
     ASSERT_TRUE(Shown(*quiz));
