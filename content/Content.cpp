@@ -4,6 +4,9 @@
 #include "content/battle/BattleContent.h"
 #include "content/front_end/home/HomeContent.h"
 #include "content/front_end/map_battle/MapBattleContent.h"
+#include "content/front_end/mission/MissionContent.h"
+#include "content/front_end/quiz/QuizContent.h"
+#include "content/front_end/setting/SettingContent.h"
 #include "content/language/LanguageContent.h"
 #include "content/startup/StartupContent.h"
 #include "content/ui/DialogContent.h"
@@ -40,6 +43,9 @@ void RegisterAll() {
     RegisterRewardContent();
     RegisterLoadingOverlayContent();
     RegisterMapBattleContent();
+    RegisterMissionContent();
+    RegisterQuizContent();
+    RegisterSettingContent();
 }
 
 const std::string& FirstSceneName() {

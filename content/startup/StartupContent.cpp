@@ -10,6 +10,7 @@
 #include "content/language/LanguageContent.h"
 
 #include "src/core/app/DontDestroyOnLoadObj.h"
+#include "src/front_end/setting/DisplayFPSManager.h"
 #include "src/front_end/loading/LoadingController.h"
 #include "src/front_end/loading/LoadingDataFlag.h"
 #include "src/front_end/loading/LoadingSceneController.h"
@@ -120,6 +121,8 @@ void BuildLoadingSceneController(Eng::GameObject& root) {
 void BuildGameDataScopes(Eng::GameObject& root) {
     root.AddComponent<MorvaGames::DontDestroyOnLoadObj>();
     auto* scopes = root.AddComponent<GameDataScopes>();
+    // The player's frame rate, applied at start-up before any settings page shows it.
+    root.AddComponent<Velk21::Setting::DisplayFPSManager>();
     const GameCatalogues& catalogues = Catalogues();
     scopes->inventoryItemDataConfig = catalogues.inventoryItemDataConfig;
     scopes->mapBattleDataConfig = catalogues.mapBattleDataConfig;

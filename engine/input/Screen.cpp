@@ -1,6 +1,7 @@
 #include "engine/input/Screen.h"
 
 #include "engine/core/Engine.h"
+#include "engine/platform/DeviceInfo.h"
 
 #include <algorithm>
 
@@ -36,6 +37,13 @@ bool Screen::TryGetRefreshRate(RefreshRate& out) {
 
 int Screen::sleepTimeout() { return State().sleepTimeout; }
 void Screen::SetSleepTimeout(int value) { State().sleepTimeout = value; }
+
+float Screen::batteryLevel() {
+    const auto& s = State();
+    return s.batteryLevel ? *s.batteryLevel : DeviceInfo::BatteryLevel();
+}
+
+void Screen::SetBatteryLevel(std::optional<float> level) { State().batteryLevel = level; }
 
 void Screen::SetSize(int w, int h) {
     auto& s = State();

@@ -6,6 +6,7 @@
 #include "engine/math/Rect.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace Eng {
 
@@ -42,6 +43,8 @@ struct ScreenState {
     bool refreshRateKnown = true;
     RefreshRate refreshRate{};
     int sleepTimeout = SleepTimeout::SystemSetting;
+    // A battery level set by a test or a stand-in; the device's own reading when empty.
+    std::optional<float> batteryLevel;
 };
 
 class Screen {
@@ -59,6 +62,8 @@ public:
     static bool TryGetRefreshRate(RefreshRate& out);
     static int sleepTimeout();
     static void SetSleepTimeout(int value);
+    // Battery charge from 0 to 1, or -1 when unknown (a desktop without a battery).
+    static float batteryLevel();
 
     // ---- backend and tests ----
     // Sizes below one pixel count as one.
@@ -68,6 +73,8 @@ public:
     static void ResetSafeArea(); // back to the whole screen
     static void SetRefreshRate(RefreshRate rate); // a zero numerator or denominator reads as unknown
     static void SetRefreshRateUnknown();
+    // Replaces the device's battery reading (nullopt: the device's own again).
+    static void SetBatteryLevel(std::optional<float> level);
 
     static ScreenState& State();
 };

@@ -11,6 +11,7 @@
 #include "src/front_end/home_menu/HomeSceneController.h"
 #include "src/front_end/home_menu/HomeScreen.h"
 #include "src/front_end/loading/UpdateVersionModal.h"
+#include "src/game_data/economy/reward/SystemReward.h"
 #include "src/game_data/report_views/ButtonFeature.h"
 #include "src/game_data/startup/CommonScope.h"
 
@@ -192,6 +193,9 @@ void BuildHomeMenuScene(Eng::Scene&) {
     AddViewContainers(root->transform());
     AddWidgetContainers(root->transform());
     root->AddComponent<Velk21::HomeMenu::HomeSceneController>();
+    // The scene's one reward listener: mission claims and purchases pay through it.
+    auto* rewards = root->AddComponent<SystemReward>();
+    root->AddComponent<CommonScope>()->_injectableComponents = {Eng::Ref<Eng::Component>(rewards)};
 }
 
 } // namespace
