@@ -2,6 +2,7 @@
 
 #include "content/audio/AudioContent.h"
 #include "content/battle/BattleContent.h"
+#include "content/battle/ResultContent.h"
 #include "content/front_end/home/HomeContent.h"
 #include "content/front_end/map_battle/MapBattleContent.h"
 #include "content/language/LanguageContent.h"
@@ -38,6 +39,7 @@ void RegisterAll() {
     RegisterWidgetContent();
     RegisterHomeContent();
     RegisterRewardContent();
+    RegisterResultContent();
     RegisterLoadingOverlayContent();
     RegisterMapBattleContent();
 }

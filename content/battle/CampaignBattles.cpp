@@ -1,6 +1,7 @@
 #include "content/battle/CampaignBattles.h"
 
 #include "content/battle/BattleLook.h"
+#include "content/battle/ResultContent.h"
 #include "content/battle/SoldierTemplates.h"
 #include "content/audio/AudioContent.h"
 #include "content/ui/UiLook.h"
@@ -280,6 +281,7 @@ void BuildCampaignBattle(const BattleDefinition& battle) {
     scope->autoInjectComponents.emplace_back(static_cast<Eng::Component*>(stock));
     scope->autoInjectComponents.emplace_back(static_cast<Eng::Component*>(controller));
     for (Eng::GameObject* gun : scene.allyGuns) scope->autoInjectGameObjects.emplace_back(gun);
+    AddBattleResult(controller, scope);
 }
 
 void RegisterCampaignBattles() {
