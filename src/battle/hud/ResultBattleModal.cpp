@@ -60,6 +60,9 @@ void ResultBattleModal::Start() {
     if (btnHome) btnHome->onClick.AddListener(Eng::Event<>::Handler::Bind(this, &ResultBattleModal::OnClickHome));
     if (btnClaimX2Reward)
         btnClaimX2Reward->onClick.AddListener(Eng::Event<>::Handler::Bind(this, &ResultBattleModal::OnClickClaimX2Reward));
+    // A battle can end before any screen of the run has asked for a rewarded ad: ask now, so
+    // the doubling button has one to show.
+    if (_rewardAdsController && !_rewardAdsController->IsInitialized()) _rewardAdsController->LoadRewardedAd();
 }
 
 void ResultBattleModal::Setup(float timeBattleRemain, float maxTimeBattle, bool isWin,

@@ -76,7 +76,7 @@ public:
     void Inject(Eng::DI::IObjectResolver& resolver) override;
 
 protected:
-    // Binds the home and doubling buttons.
+    // Binds the home and doubling buttons; asks for a rewarded ad when none was ever requested.
     void Start() override;
 
 private:
