@@ -201,9 +201,12 @@ void AddBattleResult(GBC::GameBattleLogicController* logic, Eng::DI::LifetimeSco
     auto* ui = holder->AddComponent<MorvaGames::Velk21::SarvoBattle::SarvoBattleUIController>();
     ui->gameBattleLogicController = logic;
     ui->gameBattleReportController = report;
-    // The one reward listener of the scene: it grants the won battle's coins and stars.
-    auto* reward = holder->AddComponent<SystemReward>();
-    if (scope) scope->autoInjectComponents.emplace_back(static_cast<Eng::Component*>(reward));
+    // The one reward listener of the scene: it grants the won battle's coins and stars, through
+    // the holders the battle's scope hands it (without a scope there is nothing to grant into).
+    if (scope) {
+        auto* reward = holder->AddComponent<SystemReward>();
+        scope->autoInjectComponents.emplace_back(static_cast<Eng::Component*>(reward));
+    }
 
     Eng::GameObject* canvasObject = Eng::CreateUIObject("BattleResultCanvas");
     canvasObject->AddComponent<Eng::Canvas>()->SetSortingOrder(kResultCanvasOrder);
