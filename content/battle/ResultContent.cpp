@@ -1,6 +1,7 @@
 #include "content/battle/ResultContent.h"
 
 #include "content/Content.h"
+#include "content/battle/ResultShowcase.h"
 #include "content/ui/DialogContent.h"
 #include "content/ui/UiLook.h"
 #include "content/ui/UiTransitions.h"
@@ -13,12 +14,15 @@
 #include "src/core/language/LocalizeStrEvent.h"
 #include "src/game_data/economy/MetricCalculator.h"
 #include "src/game_data/economy/reward/SystemReward.h"
+#include "src/game_data/report_views/InventoryStatView.h"
 #include "src/game_data/startup/CommonScope.h"
 #include "src/ui/dialogs/ModalContainer.h"
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UI.h"
 
@@ -32,9 +36,14 @@ using namespace UiLook;
 
 namespace {
 
-constexpr Eng::Vec2 kModalSize{1240, 880};
-constexpr Eng::Vec2 kListSize{480, 328};
-constexpr float kListX = 280;
+constexpr Eng::Vec2 kModalSize{1280, 880};
+// Each report list is a grid of two columns of compact rows: six rows hold the twelve items
+// the biggest battle requires.
+constexpr Eng::Vec2 kListSize{568, 432};
+constexpr Eng::Vec2 kRowSize{280, 64};
+constexpr float kRowGap = 8;
+constexpr float kListX = 300;
+constexpr const char* kReportRowKey = "result_report_row";
 constexpr Eng::Color kCoinGold = Eng::Color::Hex(0xE8B83A);
 constexpr Eng::Color kStarYellow = Eng::Color::Hex(0xF4D35E);
 // Above the battle HUD and its dialogs, below the loading overlay.
@@ -90,6 +99,41 @@ Eng::Image* Icon(const std::string& name, Eng::Transform& parent, Eng::Sprite* s
     return image;
 }
 
+// One compact report row: the item's picture, its name (two lines at most) and the amount.
+void BuildReportRow(Eng::GameObject& root) {
+    root.transformAs<Eng::RectTransform>()->SetSizeDelta(kRowSize);
+    auto* back = root.AddComponent<Eng::Image>();
+    back->SetSprite(Panel(kRowSize, 10));
+    back->SetColor(kPanelEdge);
+    back->SetRaycastTarget(false);
+    auto* row = root.AddComponent<InventoryStatView>();
+    row->battleReportSpriteConfig = Catalogues().battleReportSpriteConfig;
+    row->imgIcon = Element("Icon", root.transform(), {44, 44}, {-kRowSize.x / 2 + 32, 0})->AddComponent<Eng::Image>();
+    row->imgIcon->SetPreserveAspect(true);
+    row->imgIcon->SetRaycastTarget(false);
+    row->txtName = Label("Name", root.transform(), {148, 60}, {-6, 0}, "", 21, kText);
+    row->txtName->SetAlignment(Eng::TextAnchor::MiddleLeft);
+    row->txtName->SetWrap(true);
+    row->txtAmount = Label("Amount", root.transform(), {64, 60}, {kRowSize.x / 2 - 42, 0}, "", 26, kAccent, true);
+    row->txtAmount->SetAlignment(Eng::TextAnchor::MiddleRight);
+}
+
+// A report list of compact rows in two columns, filled top down.
+BattleReportListView* ReportList(Eng::Transform& parent, const std::string& name, Eng::Vec2 at) {
+    Eng::GameObject* go = Element(name, parent, kListSize, at);
+    auto* list = go->AddComponent<BattleReportListView>();
+    Eng::GameObject* content = Element("Content", go->transform(), kListSize);
+    auto* grid = content->AddComponent<Eng::GridLayoutGroup>();
+    grid->cellSize = kRowSize;
+    grid->spacing = {kRowGap, kRowGap};
+    grid->constraint = Eng::GridLayoutGroup::Constraint::FixedColumnCount;
+    grid->constraintCount = 2;
+    grid->childAlignment = Eng::TextAnchor::UpperLeft;
+    list->content = &content->transform();
+    list->rowTemplate = Eng::Assets::GetTemplate(kReportRowKey)->GetComponent<InventoryStatView>();
+    return list;
+}
+
 // "prefab_ingame_result_battle_modal": the outcome on top (win or loss), the rewards under a
 // won battle's title, the player's used items and the enemy's losses side by side, and the
 // doubling and home buttons at the bottom.
@@ -114,7 +158,7 @@ void BuildResultModal(Eng::GameObject& root) {
     modal->winCanvasGroup = Group("WinPanel", t, {1000, 200}, {0, 330});
     Eng::Transform& win = modal->winCanvasGroup->transform();
     TitleOf(win, "victory_str", kAccent, {0, 40});
-    modal->rewardCanvasGroup = Group("RewardPanel", t, {760, 96}, {0, 236});
+    modal->rewardCanvasGroup = Group("RewardPanel", t, {760, 96}, {0, 252});
     Eng::Transform& reward = modal->rewardCanvasGroup->transform();
     Eng::GameObject* strip = Element("Strip", reward, {760, 96});
     auto* stripImage = strip->AddComponent<Eng::Image>();
@@ -138,27 +182,37 @@ void BuildResultModal(Eng::GameObject& root) {
     Eng::Transform& lose = modal->loseCanvasGroup->transform();
     TitleOf(lose, "defeat_str", kDanger, {0, 40});
     modal->iconLoseCause = Icon("LoseCauseIcon", lose, LoseCauseSprite(GBC::GameCauseLose::TimeOut), Eng::Color::white(),
-                                {80, 80}, {-400, -70});
+                                {72, 72}, {-300, -94});
     for (GBC::GameCauseLose cause : {GBC::GameCauseLose::TimeOut, GBC::GameCauseLose::Artillery, GBC::GameCauseLose::Offensive})
         modal->loseCauseImages.push_back({cause, LoseCauseSprite(cause)});
-    modal->txtLose = Label("LoseCause", t, {800, 80}, {40, 260}, "", kBodySize, kText);
+    modal->txtLose = Label("LoseCause", t, {560, 80}, {40, 236}, "", kBodySize, kText);
+    modal->txtLose->SetAlignment(Eng::TextAnchor::MiddleLeft);
+    modal->txtLose->SetWrap(true);
 
     // The battle report: the player's used items on the left, the enemy's losses on the right.
-    Eng::GameObject* allyHeader = Element("AllyHeader", t, {kListSize.x, 48}, {-kListX, 150});
-    WidgetLook::LocalisedLabel(*allyHeader, "allied_losses_str", kBodySize, kTextDim);
-    Eng::GameObject* enemyHeader = Element("EnemyHeader", t, {kListSize.x, 48}, {kListX, 150});
+    Eng::GameObject* allyHeader = Element("AllyHeader", t, {kListSize.x, 48}, {-kListX, 160});
+    WidgetLook::LocalisedLabel(*allyHeader, "items_used_str", kBodySize, kTextDim);
+    Eng::GameObject* enemyHeader = Element("EnemyHeader", t, {kListSize.x, 48}, {kListX, 160});
     WidgetLook::LocalisedLabel(*enemyHeader, "enemy_losses_str", kBodySize, kTextDim);
-    modal->battleReportAllyListView = AddBattleReportList(t, "AllyReport", {-kListX, -50}, kListSize);
-    modal->battleReportEnemyListView = AddBattleReportList(t, "EnemyReport", {kListX, -50}, kListSize);
+    modal->battleReportAllyListView = ReportList(t, "AllyReport", {-kListX, -80});
+    modal->battleReportEnemyListView = ReportList(t, "EnemyReport", {kListX, -80});
 
     // The buttons.
+    // The buttons, in a row that closes up (home centred) once the doubling button hides.
+    Eng::GameObject* buttons = Element("Buttons", t, {kModalSize.x - 120, 96}, {0, -356});
+    auto* row = buttons->AddComponent<Eng::HorizontalLayoutGroup>();
+    row->spacing = 48;
+    row->childAlignment = Eng::TextAnchor::MiddleCenter;
+    row->childControlWidth = false;
+    row->childControlHeight = false;
+    Eng::Transform& bt = buttons->transform();
     Eng::Text* label = nullptr;
-    modal->btnClaimX2Reward = TextButton("ClaimX2Reward", t, {560, 96}, {-230, -350}, "", kAccent, kTextDark, &label);
+    modal->btnClaimX2Reward = TextButton("ClaimX2Reward", bt, {560, 96}, {0, 0}, "", kAccent, kTextDark, &label);
     auto* localise = label->gameObject().AddComponent<MorvaGames::LanguageSystem::LocalizeStrEvent>();
     localise->localizedString = Eng::LocalizedString(MorvaGames::LocaleTables::Common, "watch_ad_double_str");
     localise->textLocalized = label;
     label->SetFontSize(24);
-    modal->btnHome = TextButton("Home", t, {320, 96}, {350, -350}, "", kButton, kText, &label);
+    modal->btnHome = TextButton("Home", bt, {320, 96}, {0, 0}, "", kButton, kText, &label);
     localise = label->gameObject().AddComponent<MorvaGames::LanguageSystem::LocalizeStrEvent>();
     localise->localizedString = Eng::LocalizedString(MorvaGames::LocaleTables::Common, "home_str");
     localise->textLocalized = label;
@@ -192,7 +246,9 @@ void RegisterResultContent() {
     static bool registered = false;
     if (registered) return;
     registered = true;
+    Eng::Assets::RegisterTemplateWith<Eng::RectTransform>(kReportRowKey, &BuildReportRow);
     Eng::Assets::RegisterTemplateWith<Eng::RectTransform>(kResultModalKey, &BuildResultModal);
+    RegisterResultShowcase();
 }
 
 void AddBattleResult(GBC::GameBattleLogicController* logic, Eng::DI::LifetimeScope* scope) {

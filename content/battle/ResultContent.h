@@ -17,7 +17,7 @@ inline constexpr const char* kResultModalKey = "prefab_ingame_result_battle_moda
 // The reward formulas of the run, filled from the catalogues.
 const std::shared_ptr<const MetricCalculator>& BattleMetricCalculator();
 
-// Registers the result modal's template (idempotent).
+// Registers the result modal's template and the two result showcase scenes (idempotent).
 void RegisterResultContent();
 
 // Adds to the scene being built: the battle report, the UI controller that opens the result when
