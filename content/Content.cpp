@@ -11,6 +11,7 @@
 #include "content/ui/WidgetContent.h"
 #include "content/ui/LoadingOverlayContent.h"
 #include "content/ui/RewardContent.h"
+#include "content/ui/CurrencyContent.h"
 
 #include "engine/core/Engine.h"
 
@@ -40,6 +41,7 @@ void RegisterAll() {
     RegisterHomeContent();
     RegisterRewardContent();
     RegisterResultContent();
+    RegisterCurrencyContent();
     RegisterLoadingOverlayContent();
     RegisterMapBattleContent();
 }
