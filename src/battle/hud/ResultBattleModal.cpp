@@ -162,7 +162,12 @@ Eng::Task<void> ResultBattleModal::LoadHome() {
             Eng::Log::Error(std::string(kTag) + "the loading overlay did not show: " + e.what());
         }
     }
-    co_await Eng::Assets::LoadSceneAsync(kHomeSceneKey, Eng::LoadSceneMode::Single, true, kHomeScenePriority);
+    try {
+        co_await Eng::Assets::LoadSceneAsync(kHomeSceneKey, Eng::LoadSceneMode::Single, true, kHomeScenePriority);
+    } catch (const std::exception& e) {
+        Eng::Log::Error(std::string(kTag) + "the home scene did not load: " + e.what());
+    }
+    // Hidden whatever the load did, so a failure never leaves the screen covered.
     if (auto* overlay = ::Velk21::Loading::LoadingUIController::Instance()) overlay->Hide().Forget();
 }
 

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,36 @@ TEST_F(ResultModalTest, TheDoublingAdPaysTheWinOnceMoreAndOnlyOnce) {
     EXPECT_EQ(modal->txtStarReward->text(), "x" + std::to_string(2 * stars));
     EXPECT_FALSE(modal->btnClaimX2Reward->gameObject().activeSelf());
     EXPECT_EQ(Currency(IDCurrencyItem::VelkCoin), coinsBefore + 2 * coins);
+}
+
+TEST_F(ResultModalTest, AFailedSaveKeepsTheWinsRewardsInMemoryAndTheNextSaveWritesThemAll) {
+    ResultBattleModal* modal = Open();
+    ASSERT_NE(modal, nullptr);
+    Eng::Ads::AdSdkStandIn::WaitUntilIdle();
+    Drain();
+    const int64_t coinsBefore = Currency(IDCurrencyItem::VelkCoin);
+    const int errorsBefore = log.Count(Eng::LogType::Error);
+    std::filesystem::create_directory(_data / "currency_item_data.dat.tmp"); // the saves cannot write
+    std::filesystem::create_directory(_data / "battle_report_data.dat.tmp");
+    modal->Setup(210.0f, 300.0f, true, ally, enemy, GameCauseLose::TimeOut);
+    Drain();
+    const int32_t coins = modal->CoinReward();
+    EXPECT_EQ(Currency(IDCurrencyItem::VelkCoin), coinsBefore + coins) << "both rewards granted despite the failures";
+    ASSERT_EQ(root->battleReportDataHolder->data.dataEnemy.size(), 1u);
+    EXPECT_GE(log.Count(Eng::LogType::Error), errorsBefore + 2) << "each failed save is logged";
+
+    // The doubling ad's grant saves again: the file then holds both grants.
+    std::filesystem::remove(_data / "currency_item_data.dat.tmp");
+    modal->btnClaimX2Reward->Press();
+    Eng::Ads::AdSdkStandIn::WaitUntilIdle();
+    Drain();
+    CurrencyItemDataHolder reread;
+    reread.fileName = GameDataScopes::kCurrencyItemDataFile;
+    reread.currencyItemDataConfig = root->currencyItemDataConfig;
+    Await(reread.LoadDataAsync());
+    EXPECT_EQ(reread.GetQuantityItemPlayerData(IDCategoryInventoryItem::Currency, EnumToInt(IDCurrencyItem::VelkCoin)),
+              coinsBefore + 2 * coins);
+    std::filesystem::remove(_data / "battle_report_data.dat.tmp");
 }
 
 // The battle's UI controller fills the modal with the tallies after the stock has been settled,
