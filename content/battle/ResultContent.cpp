@@ -212,6 +212,8 @@ void BuildResultModal(Eng::GameObject& root) {
     localise->localizedString = Eng::LocalizedString(MorvaGames::LocaleTables::Common, "watch_ad_double_str");
     localise->textLocalized = label;
     label->SetFontSize(24);
+    label->SetWrap(true); // two lines where the language needs them
+    label->gameObject().transformAs<Eng::RectTransform>()->SetSizeDelta({520, 88});
     modal->btnHome = TextButton("Home", bt, {320, 96}, {0, 0}, "", kButton, kText, &label);
     localise = label->gameObject().AddComponent<MorvaGames::LanguageSystem::LocalizeStrEvent>();
     localise->localizedString = Eng::LocalizedString(MorvaGames::LocaleTables::Common, "home_str");

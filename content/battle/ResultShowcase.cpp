@@ -1,5 +1,6 @@
 #include "content/battle/ResultShowcase.h"
 
+#include "content/language/LanguageContent.h"
 #include "content/startup/StartupContent.h"
 #include "src/battle/control/CommonBattleLogicController.h"
 #include "src/battle/control/CommonBattleScripting.h"
@@ -32,6 +33,8 @@ Eng::Task<void> ResultShowcase::Run() {
         if (!tmpl) throw std::runtime_error("no root scope template");
         root = Eng::Instantiate(*tmpl)->GetComponent<GameDataScopes>();
     }
+    // The language manager applies the stored language choice, as in a run from the splash.
+    if (Eng::GameObject* language = Eng::Assets::GetTemplate(kLanguageManagerTemplate)) Eng::Instantiate(*language);
     co_await root->playerDataHolder->LoadDataAsync();
     co_await root->mapBattleDataAsset->LoadDataAsync();
     co_await root->inventoryItemDataHolder->LoadDataAsync();
