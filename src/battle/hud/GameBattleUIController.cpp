@@ -3,9 +3,15 @@
 namespace MorvaGames::Velk21::SarvoBattle {
 
 void GameBattleUIController::Awake() {
-    if (auto* logic = gameBattleLogicController.get())
-        logic->OnChangeGameState.AddListener(
-            Eng::Event<GameState>::Handler::Bind(this, &GameBattleUIController::OnChangeGameState));
+    if (auto* logic = gameBattleLogicController.get()) logic->OnChangeGameState.AddListener(Handler());
+}
+
+void GameBattleUIController::OnDestroy() {
+    if (auto* logic = gameBattleLogicController.get()) logic->OnChangeGameState.RemoveListener(Handler());
+}
+
+Eng::Event<MorvaGames::EntitySystem::GameState>::Handler GameBattleUIController::Handler() {
+    return Eng::Event<GameState>::Handler::Bind(this, &GameBattleUIController::OnChangeGameState);
 }
 
 void GameBattleUIController::OnChangeGameState(GameState state) {

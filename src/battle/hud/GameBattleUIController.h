@@ -20,14 +20,19 @@ public:
     virtual void OnChangeGameState(GameState state);
 
 protected:
-    // Attaches OnChangeGameState to the logic's callback (both die with the scene).
+    // Attaches OnChangeGameState to the logic's callback.
     void Awake() override;
+    // Detaches it again (a controller can go before the logic it listens to).
+    void OnDestroy() override;
 
     virtual void OnReady() = 0;
     virtual void OnPlaying() = 0;
     virtual void OnPause() = 0;
     virtual void OnLose() = 0;
     virtual void OnWin() = 0;
+
+private:
+    Eng::Event<GameState>::Handler Handler();
 };
 
 } // namespace MorvaGames::Velk21::SarvoBattle

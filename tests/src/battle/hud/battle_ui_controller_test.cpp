@@ -50,4 +50,17 @@ TEST_F(BattleUIControllerTest, EachStateOfTheLogicCallsItsHookAndAnUnknownValueN
     }
 }
 
+TEST_F(BattleUIControllerTest, AControllerThatGoesBeforeItsLogicStopsListening) {
+    auto* logic = Eng::GameObject::Create("Logic")->AddComponent<Velk21::GameBattleController::GameBattleLogicController>();
+    Eng::GameObject* go = Eng::GameObject::Create("UI");
+    go->SetActive(false);
+    go->AddComponent<RecordingUIController>()->gameBattleLogicController = logic;
+    go->SetActive(true);
+    EXPECT_FALSE(logic->OnChangeGameState.empty());
+    Eng::Destroy(go);
+    Frame();
+    EXPECT_TRUE(logic->OnChangeGameState.empty());
+    logic->OnChangeGameState.Invoke(GameState::Win); // reaches nobody
+}
+
 } // namespace
