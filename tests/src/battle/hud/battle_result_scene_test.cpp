@@ -11,6 +11,7 @@
 #include "src/battle/control/ScriptingArtilleryController.h"
 #include "src/battle/entity_system/LifeEntityController.h"
 #include "src/battle/hud/ResultBattleModal.h"
+#include "src/core/language/LocaleHelper.h"
 #include "src/game_data/missions/MissionDataModel.h"
 #include "src/ui/dialogs/ModalContainer.h"
 #include "tests/support/BattleSceneFixture.h"
@@ -193,6 +194,57 @@ TEST_F(BattleResultSceneTest, AWonBattleOpensTheResultPaysOnceMoreForTheAdAndGoe
             EXPECT_EQ(mission["amount"], 2);
         }
     }
+}
+
+TEST_F(BattleResultSceneTest, ALostBattleReportsEveryRequiredItemUsedPaysNothingAndGoesHome) {
+    Stock(IDMapBattle::Sarvo);
+    const int64_t coinsBefore = root->currencyItemDataHolder->GetQuantityItemPlayerData(
+        IDCategoryInventoryItem::Currency, EnumToInt(IDCurrencyItem::VelkCoin));
+    LoadBattle(IDMapBattle::Sarvo);
+    ASSERT_NE(logic, nullptr);
+    intro->btnCloseTutorial->Press();
+    Frames(30);
+    intro->btnSkip->Press();
+    logic->timeBattleRemain = 0.5f; // the clock runs out half a second later
+    ResultBattleModal* modal = nullptr;
+    for (int i = 0; i < 120 && !modal; ++i) {
+        Frame();
+        modal = ShownResult();
+    }
+    ASSERT_NE(modal, nullptr);
+    EXPECT_EQ(logic->gameState, GameState::Lose);
+    Frames(30);
+    EXPECT_TRUE(modal->loseCanvasGroup->gameObject().activeSelf());
+    EXPECT_EQ(modal->txtLose->text(), MorvaGames::LocaleHelper::GetLocale("lose_cause_0"));
+    const auto& required = root->mapBattleDataConfig->GetRequireBattleItem(IDMapBattle::Sarvo).requireItemData;
+    ASSERT_EQ(modal->AllyReportData().size(), required.size());
+    for (size_t i = 0; i < required.size(); ++i) {
+        EXPECT_EQ(modal->AllyReportData()[i].idItem, required[i].idInventoryItem);
+        EXPECT_EQ(modal->AllyReportData()[i].amount, required[i].requireQuantity);
+    }
+    Tap(*modal->btnHome);
+    for (int i = 0; i < 30; ++i) Pump();
+    ASSERT_NE(Eng::SceneManager::GetActiveScene(), nullptr);
+    EXPECT_EQ(Eng::SceneManager::GetActiveScene()->name(), "HomeMenu");
+    Drain();
+
+    EXPECT_EQ(SavedCurrency(IDCurrencyItem::VelkCoin), coinsBefore);
+    const auto battles = SavedData("map_battle_data.dat")["DataRuntime"];
+    EXPECT_EQ(battles[0]["mapBattlePlayNormalStatus"], EnumToInt(MapBattlePlayStatus::Unlocked));
+    const auto report = SavedData("battle_report_data.dat");
+    EXPECT_TRUE(report["dataEnemy"].empty());
+    ASSERT_EQ(report["dataAlly"].size(), required.size());
+    for (size_t i = 0; i < required.size(); ++i) EXPECT_EQ(report["dataAlly"][i]["amount"], required[i].requireQuantity);
+    bool playedCounted = false;
+    const nlohmann::json missions = SavedData("mission_data.dat")["dataRuntime"];
+    for (const auto& mission : missions) {
+        if (static_cast<MissionType>(mission["missionType"].get<int>()) == MissionType::DailyBattle)
+            playedCounted = mission["amount"] == 1;
+        if (static_cast<MissionType>(mission["missionType"].get<int>()) == MissionType::WinBattle) {
+            EXPECT_EQ(mission["amount"], 0);
+        }
+    }
+    EXPECT_TRUE(playedCounted);
 }
 
 } // namespace
