@@ -57,6 +57,7 @@ void ResultBattleModal::Inject(Eng::DI::IObjectResolver& resolver) {
 
 void ResultBattleModal::Start() {
     Modal::Start();
+    _isClaimedX2 = std::make_shared<bool>(false); // this result's own, never a template's
     if (btnHome) btnHome->onClick.AddListener(Eng::Event<>::Handler::Bind(this, &ResultBattleModal::OnClickHome));
     if (btnClaimX2Reward)
         btnClaimX2Reward->onClick.AddListener(Eng::Event<>::Handler::Bind(this, &ResultBattleModal::OnClickClaimX2Reward));
@@ -129,17 +130,20 @@ void ResultBattleModal::ShowRewardLabels() {
 }
 
 void ResultBattleModal::OnClickClaimX2Reward() {
-    if (_isClaimedX2 || !_rewardAdsController) return;
+    if (*_isClaimedX2 || !_rewardAdsController) return;
     Eng::Ref<ResultBattleModal> self(this);
-    _rewardAdsController->ShowRewardedAd([self] {
-        ResultBattleModal* modal = self.get();
+    std::shared_ptr<bool> claimed = _isClaimedX2;
+    const int32_t coins = _coinReward, stars = _starReward;
+    _rewardAdsController->ShowRewardedAd([self, claimed, coins, stars] {
         // The ad pays once per result: a second earned reward (a second ad shown from a quick
-        // second press) or one arriving after the modal has gone pays nothing.
-        if (!modal || modal->_isClaimedX2) return;
-        modal->_isClaimedX2 = true;
-        PublishReward(BattleRewards(modal->_coinReward, modal->_starReward));
-        modal->_coinReward = Twice(modal->_coinReward);
-        modal->_starReward = Twice(modal->_starReward);
+        // second press) pays nothing. A reward earned after the modal has gone is still paid.
+        if (*claimed) return;
+        *claimed = true;
+        PublishReward(BattleRewards(coins, stars));
+        ResultBattleModal* modal = self.get();
+        if (!modal) return;
+        modal->_coinReward = Twice(coins);
+        modal->_starReward = Twice(stars);
         modal->ShowRewardLabels();
         SetShown(modal->btnClaimX2Reward.get(), false);
     });

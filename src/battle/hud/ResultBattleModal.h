@@ -94,7 +94,8 @@ private:
     std::vector<BattleReportDataEnemyModel> _enemyReportData;
     int32_t _coinReward = 0;
     int32_t _starReward = 0;
-    bool _isClaimedX2 = false;
+    // Shared with a pending ad reward, which may arrive after the modal has gone.
+    std::shared_ptr<bool> _isClaimedX2 = std::make_shared<bool>(false);
     bool _isGoingHome = false;
 };
 

@@ -226,6 +226,19 @@ TEST_F(ResultModalTest, TheDoublingAdPaysTheWinOnceMoreAndOnlyOnce) {
     EXPECT_EQ(modal->txtStarReward->text(), "x" + std::to_string(2 * stars));
     EXPECT_FALSE(modal->btnClaimX2Reward->gameObject().activeSelf());
     EXPECT_EQ(Currency(IDCurrencyItem::VelkCoin), coinsBefore + 2 * coins);
+
+    // The next battle's result has an ad of its own to pay.
+    Await(UI::ModalContainer::Pop());
+    ResultBattleModal* next = Open();
+    ASSERT_NE(next, nullptr);
+    next->Setup(210.0f, 300.0f, true, ally, enemy, GameCauseLose::TimeOut);
+    Eng::Ads::AdSdkStandIn::WaitUntilIdle();
+    Drain();
+    next->btnClaimX2Reward->Press();
+    Eng::Ads::AdSdkStandIn::WaitUntilIdle();
+    Drain();
+    EXPECT_EQ(rewards.payloads.size(), 3u); // its win and its ad
+    EXPECT_EQ(next->txtCoinReward->text(), "x" + std::to_string(2 * coins));
 }
 
 TEST_F(ResultModalTest, AFailedSaveKeepsTheWinsRewardsInMemoryAndTheNextSaveWritesThemAll) {
