@@ -2,6 +2,7 @@
 
 #include "content/audio/AudioContent.h"
 #include "content/battle/BattleContent.h"
+#include "content/battle/ResultContent.h"
 #include "content/front_end/home/HomeContent.h"
 #include "content/front_end/map_battle/MapBattleContent.h"
 #include "content/front_end/mission/MissionContent.h"
@@ -13,6 +14,7 @@
 #include "content/ui/WidgetContent.h"
 #include "content/ui/LoadingOverlayContent.h"
 #include "content/ui/RewardContent.h"
+#include "content/ui/CurrencyContent.h"
 
 #include "engine/core/Engine.h"
 
@@ -41,6 +43,8 @@ void RegisterAll() {
     RegisterWidgetContent();
     RegisterHomeContent();
     RegisterRewardContent();
+    RegisterResultContent();
+    RegisterCurrencyContent();
     RegisterLoadingOverlayContent();
     RegisterMapBattleContent();
     RegisterMissionContent();

@@ -3,6 +3,7 @@
 #include "content/battle/BattleLook.h"
 #include "content/battle/CampaignArtillery.h"
 #include "content/battle/CampaignBattleDemo.h"
+#include "content/battle/ResultContent.h"
 #include "content/battle/SoldierTemplates.h"
 #include "content/audio/AudioContent.h"
 #include "content/ui/UiLook.h"
@@ -301,6 +302,7 @@ void BuildCampaignBattle(const BattleDefinition& battle) {
     scope->autoInjectComponents.emplace_back(static_cast<Eng::Component*>(controller));
     for (Eng::Component* picker : artillery.injected) scope->autoInjectComponents.emplace_back(picker);
     for (Eng::GameObject* gun : scene.allyGuns) scope->autoInjectGameObjects.emplace_back(gun);
+    AddBattleResult(controller, scope);
 }
 
 void RegisterCampaignBattles() {

@@ -1,8 +1,10 @@
 #include "src/game_data/economy/currency/PlayerCurrencyUI.h"
 
+#include "src/core/language/LocaleHelper.h"
 #include "src/core/message/DisposableExtensions.h"
 #include "src/core/message/MorvaPipe.h"
 #include "src/game_data/economy/IconSprites.h"
+#include "src/ui/overlays/MonoToast.h"
 
 #include "engine/tween/UITweens.h"
 
@@ -37,6 +39,15 @@ void PlayerCurrencyUI::OnEnable() {
     if (!currencyItemDataHolder || !txtCurrencyAmount) return;
     if (auto entry = currencyItemDataHolder->GetItemData(categoryID, EnumToInt(currencyID)))
         txtCurrencyAmount->SetText(std::to_string(entry->previousQuantity));
+}
+
+void PlayerCurrencyUI::Start() {
+    if (btnCurrency) btnCurrency->onClick.AddListener(Eng::Event<>::Handler::Bind(this, &PlayerCurrencyUI::OnClickCurrency));
+}
+
+void PlayerCurrencyUI::OnClickCurrency() {
+    if (categoryID != IDCategoryInventoryItem::Currency || currencyID != IDCurrencyItem::Star) return;
+    Core::UINavigator::MonoToast::ShowToast(kStarToastKey, LocaleHelper::GetLocale(kStarToastTextKey), kStarToastSeconds).Forget();
 }
 
 void PlayerCurrencyUI::OnChangeCurrencyData(CheckBurstCurrencyPayLoad payload) {

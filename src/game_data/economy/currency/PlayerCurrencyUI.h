@@ -35,6 +35,13 @@ public:
     // beforeValue to afterValue over 1 s after 1 s; no gain counts over 1 s at once.
     void OnChangeCurrencyData(CheckBurstCurrencyPayLoad payload);
 
+    // The toast a star counter's press shows, and for how long.
+    static constexpr const char* kStarToastKey = "prefab_toast_default";
+    static constexpr const char* kStarToastTextKey = "play_game_to_earn_star";
+    static constexpr float kStarToastSeconds = 2.0f;
+    // A press on a star counter shows the toast; other counters do nothing.
+    void OnClickCurrency();
+
     void Inject(Eng::DI::IObjectResolver& resolver) override;
 
 protected:
@@ -42,6 +49,8 @@ protected:
     void Awake() override;
     // Shows the amount before the latest change (the text stays for a currency not held).
     void OnEnable() override;
+    // Binds the counter's button: on a star counter a press shows how stars are earned.
+    void Start() override;
 
 private:
     Eng::Task<void> CountRoutine(CheckBurstCurrencyPayLoad payload);
