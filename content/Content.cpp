@@ -4,6 +4,7 @@
 #include "content/battle/BattleContent.h"
 #include "content/front_end/home/HomeContent.h"
 #include "content/front_end/map_battle/MapBattleContent.h"
+#include "content/front_end/ready/ReadyContent.h"
 #include "content/language/LanguageContent.h"
 #include "content/startup/StartupContent.h"
 #include "content/ui/DialogContent.h"
@@ -40,6 +41,7 @@ void RegisterAll() {
     RegisterRewardContent();
     RegisterLoadingOverlayContent();
     RegisterMapBattleContent();
+    RegisterReadyContent();
 }
 
 const std::string& FirstSceneName() {
