@@ -131,8 +131,12 @@ void BuildSheet(Eng::GameObject& root, MapBattleScreen& screen, MapBattleAimCont
     Eng::Button* cancel = TextButton("Close", sheet->transform(), {200, 88}, {-180, -340}, "X", kMuted, kText, &label);
     Eng::GameObject* toggleObj = Element("SheetToggle", root.transform(), {1, 1});
     auto* toggle = toggleObj->AddComponent<Eng::Toggle>();
-    container->sheets.push_back({sheet->transformAs<Eng::RectTransform>(), sheet->AddComponent<Eng::CanvasGroup>(),
-                                 toggle, UI::ScreenPosition::RIGHT, cancel});
+    // Closed until a battle is chosen: clear, and letting taps through to the grid below.
+    auto* sheetGroup = sheet->AddComponent<Eng::CanvasGroup>();
+    sheetGroup->SetAlpha(0);
+    sheetGroup->SetBlocksRaycasts(false);
+    container->sheets.push_back({sheet->transformAs<Eng::RectTransform>(), sheetGroup, toggle,
+                                 UI::ScreenPosition::RIGHT, cancel});
     screen.sheetDetailBattle = container;
     screen.toggleSheetDetailBattle = toggle;
 }
