@@ -1,5 +1,6 @@
 #include "content/front_end/home/HomeContent.h"
 
+#include "content/front_end/home/ScreenPreview.h"
 #include "content/ui/DialogContent.h"
 #include "content/ui/UiLook.h"
 #include "content/ui/UiTransitions.h"
@@ -192,6 +193,11 @@ void BuildHomeMenuScene(Eng::Scene&) {
     AddViewContainers(root->transform());
     AddWidgetContainers(root->transform());
     root->AddComponent<Velk21::HomeMenu::HomeSceneController>();
+    if (!ScreenPreview::Key().empty()) {
+        auto* preview = root->AddComponent<ScreenPreview>();
+        preview->key = ScreenPreview::Key();
+        preview->battle = ScreenPreview::Battle();
+    }
 }
 
 } // namespace
