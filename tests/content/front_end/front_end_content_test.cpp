@@ -193,9 +193,29 @@ TEST_F(FrontEndContentTest, TheMapCellsOpenTheSheetAgainAfterAClosePlayLeadsToTh
     EXPECT_EQ(active, static_cast<int>(needs.size()));
     EXPECT_TRUE(ready->_isAcceptToBattle) << "a fresh install can play the first battle";
 
-    // A row opens the buy-packs dialog; closing it buys nothing.
-    Tap(ready->itemRequireViews.front().get());
+    // A row opens the buy-packs dialog; confirming one pack pays its price and delivers it, and
+    // the screen fills again.
+    GameDataScopes* root = Eng::FindAnyObjectByType<GameDataScopes>();
+    ASSERT_NE(root, nullptr);
+    const ItemRequireView* first = ready->itemRequireViews.front().get();
+    const IDCategoryInventoryItem category = first->_data.idCategory;
+    const auto item = static_cast<int32_t>(first->_data.idInventoryItem);
+    const InventoryConfigDataModel entry = root->inventoryItemDataConfig->GetItem(category, first->_data.idInventoryItem);
+    const auto coins = [root] {
+        return root->currencyItemDataHolder->GetQuantityItemPlayerData(IDCategoryInventoryItem::Currency,
+                                                                        static_cast<int32_t>(IDCurrencyItem::VelkCoin));
+    };
+    const int64_t coinsBefore = coins();
+    const int64_t ownedBefore = root->inventoryItemDataHolder->GetQuantityItemPlayerData(category, item);
+    ASSERT_GE(coinsBefore, entry.priceOther.amount) << "a fresh install can afford one pack";
+    Tap(first);
     ASSERT_TRUE(StepUntil([] { return Eng::FindAnyObjectByType<UI::PurchaseModal>() != nullptr; }, 60));
+    Frames(30);
+    Tap(Eng::FindAnyObjectByType<UI::PurchaseModal>()->confirmBtn.get());
+    ASSERT_TRUE(StepUntil([&] { return coins() != coinsBefore; }, 120)) << "the confirm tap bought nothing";
+    Frames(30);
+    EXPECT_EQ(coins(), coinsBefore - entry.priceOther.amount);
+    EXPECT_EQ(root->inventoryItemDataHolder->GetQuantityItemPlayerData(category, item), ownedBefore + entry.quantityPack);
 
     LoadingUIController* overlay = LoadingUIController::Instance();
     ASSERT_NE(overlay, nullptr);
