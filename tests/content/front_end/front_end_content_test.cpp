@@ -25,6 +25,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/platform/StoreReview.h"
 #include "engine/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +88,11 @@ protected:
         Pump();
     }
 
+    // Frames that also finish the file work started in them.
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Pump();
+    }
+
     // Runs the launch from "Logo" up to the home screen.
     void LaunchToHome() {
         Eng::SceneManager::LoadSceneAsync("Logo", Eng::LoadSceneMode::Single).task.Forget();
@@ -126,6 +132,17 @@ TEST_F(FrontEndContentTest, TheLaunchCreatesTheOverlayShowsItOnceAndBindsItTheRe
     auto* adapter = dynamic_cast<GamePurchaseProcessorAdapter*>(purchases);
     ASSERT_NE(adapter, nullptr);
     EXPECT_EQ(adapter->Processor(), root->gamePurchaseProcessor) << "the purchases go to the run's processor";
+
+    // The start-up review set-up fetched the review information: a review now runs the store's
+    // flow instead of opening the store page, as a prompt that never set up does.
+    Eng::StoreReview::Reset();
+    InAppReview unprepared;
+    Await(unprepared.LaunchReview());
+    ASSERT_EQ(Eng::StoreReview::OpenedUrls().size(), 1u);
+    Await(root->inAppReview->LaunchReview());
+    EXPECT_EQ(Eng::StoreReview::OpenedUrls().size(), 1u) << "the start-up review set-up did not run";
+    EXPECT_TRUE(root->inAppReview->IsReviewed());
+    Eng::StoreReview::Reset();
 
     // The logo splash is gone before its own unload: that is no warning.
     EXPECT_EQ(log.CountContaining("is not loaded"), 0);
@@ -212,10 +229,10 @@ TEST_F(FrontEndContentTest, TheMapCellsOpenTheSheetAgainAfterAClosePlayLeadsToTh
     ASSERT_TRUE(StepUntil([] { return Eng::FindAnyObjectByType<UI::PurchaseModal>() != nullptr; }, 60));
     Frames(30);
     Tap(Eng::FindAnyObjectByType<UI::PurchaseModal>()->confirmBtn.get());
-    ASSERT_TRUE(StepUntil([&] { return coins() != coinsBefore; }, 120)) << "the confirm tap bought nothing";
-    Frames(30);
+    const auto owned = [&] { return root->inventoryItemDataHolder->GetQuantityItemPlayerData(category, item); };
+    ASSERT_TRUE(StepUntil([&] { return owned() != ownedBefore; }, 120)) << "the confirm tap bought nothing";
     EXPECT_EQ(coins(), coinsBefore - entry.priceOther.amount);
-    EXPECT_EQ(root->inventoryItemDataHolder->GetQuantityItemPlayerData(category, item), ownedBefore + entry.quantityPack);
+    EXPECT_EQ(owned(), ownedBefore + entry.quantityPack);
 
     LoadingUIController* overlay = LoadingUIController::Instance();
     ASSERT_NE(overlay, nullptr);
