@@ -13,6 +13,7 @@
 #include "src/front_end/loading/LoadingSceneController.h"
 #include "src/front_end/loading/VersionService.h"
 #include "src/front_end/loading/VersionSettings.h"
+#include "src/front_end/map_battle/CampaignHardToggle.h"
 #include "src/front_end/map_battle/ILoadingOverlay.h"
 #include "src/front_end/map_battle/MapBattleRequireItemScreen.h"
 #include "src/front_end/map_battle/MapBattleScreen.h"
@@ -20,7 +21,9 @@
 #include "src/game_data/startup/GamePurchaseProcessorAdapter.h"
 #include "src/game_data/startup/LoadingOverlayLinks.h"
 #include "src/ui/dialogs/PurchaseModal.h"
+#include "src/game_data/report_views/ItemSprites.h"
 #include "src/ui/overlays/LoadingUIController.h"
+#include "src/ui/overlays/Toast.h"
 #include "src/ui/screens/ScreenContainer.h"
 
 #include "engine/core/Engine.h"
@@ -243,6 +246,90 @@ TEST_F(FrontEndContentTest, TheMapCellsOpenTheSheetAgainAfterAClosePlayLeadsToTh
     EXPECT_EQ(overlay->LoadingCount(), shows + 1) << "the battle loaded under the overlay";
     EXPECT_FALSE(overlay->loadingView->gameObject().activeSelf()) << "and the overlay went away after";
     EXPECT_EQ(LoadingUIController::Instance(), overlay) << "the same overlay serves every load";
+}
+
+// The status a cell's icons show (the one active icon).
+MapBattlePlayStatus CellStatus(const ItemBattleView& cell) {
+    for (const auto& icon : cell.itemStatusBattleView->dataSprites)
+        if (icon.objIcon->activeSelf()) return icon.status;
+    return MapBattlePlayStatus::CommingSoon;
+}
+
+ItemBattleView* Cell(IDMapBattle id) {
+    for (ItemBattleView* cell : Eng::Engine::FindObjectsByType<ItemBattleView>())
+        if (cell->_mapBattleData.idBattle == id) return cell;
+    return nullptr;
+}
+
+TEST_F(FrontEndContentTest, TheDifficultyTogglesSetTheDifficultyTheCellsTheMarkersAndPlayReadOnTheNextOpening) {
+    LaunchToHome();
+    GameDataScopes* root = Eng::FindAnyObjectByType<GameDataScopes>();
+    ASSERT_NE(root, nullptr);
+    MapBattleDataHolder& progress = *root->mapBattleDataAsset;
+    const BattleDiffType first = progress.Data()->currentDiffType;
+    const BattleDiffType other = first == BattleDiffType::Hard ? BattleDiffType::Normal : BattleDiffType::Hard;
+    Await(progress.WonBattle(IDMapBattle::Sarvo)); // won at the current difficulty only
+
+    auto* menu = Eng::FindAnyObjectByType<Velk21::HomeMenu::HomeMenuController>();
+    ASSERT_NE(menu, nullptr);
+    const auto openMap = [&]() -> MapBattleScreen* {
+        Tap(menu->btnOpenMapBattle.get());
+        if (!StepUntil([] { return TopScreen<MapBattleScreen>() != nullptr; }, 120)) return nullptr;
+        Frames(30);
+        return TopScreen<MapBattleScreen>();
+    };
+    struct Case {
+        BattleDiffType diff;
+        MapBattlePlayStatus sarvo, tessan;
+        bool vietNamFlag; // Sarvo's marker flag
+    } cases[] = {{other, MapBattlePlayStatus::Unlocked, MapBattlePlayStatus::Locked, false},
+                 {first, MapBattlePlayStatus::Won, MapBattlePlayStatus::Unlocked, true}};
+    Eng::Sprite* vietNam = ItemSprites::Get(Content::Catalogues().flagHoldConfig->GetFlagSprite(CountryBattle::VietNam));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(EnumName(c.diff)));
+        MapBattleScreen* map = openMap();
+        ASSERT_NE(map, nullptr);
+        CampaignHardToggle* toggle = nullptr;
+        for (CampaignHardToggle* t : Eng::Engine::FindObjectsByType<CampaignHardToggle>())
+            if (t->diffType == c.diff) toggle = t;
+        ASSERT_NE(toggle, nullptr);
+        Tap(toggle->toggleHard.get());
+        Frames(5);
+        EXPECT_EQ(progress.Data()->currentDiffType, c.diff);
+        for (CampaignHardToggle* t : Eng::Engine::FindObjectsByType<CampaignHardToggle>())
+            EXPECT_EQ(t->toggleHard->isOn(), t->diffType == c.diff) << "one difficulty at a time";
+        // The map reads the difficulty when it is built: back home and open it again.
+        Tap(map->btnsBack.front().get());
+        ASSERT_TRUE(StepUntil([] { return TopScreen<Velk21::HomeMenu::HomeScreen>() != nullptr; }, 120));
+        Frames(30);
+        map = openMap();
+        ASSERT_NE(map, nullptr);
+        ASSERT_NE(Cell(IDMapBattle::Sarvo), nullptr);
+        EXPECT_EQ(CellStatus(*Cell(IDMapBattle::Sarvo)), c.sarvo);
+        EXPECT_EQ(CellStatus(*Cell(IDMapBattle::Tessan)), c.tessan);
+        MapBattleAimController* aim = map->mapBattleAimController.get();
+        EXPECT_EQ(aim->GetAimBattleConfig(IDMapBattle::Sarvo)->flagHold->sprite() == vietNam, c.vietNamFlag);
+
+        // Tessan's sheet: locked shows the lock and play answers with a toast instead of the ready screen.
+        Tap(Cell(IDMapBattle::Tessan)->btnOpenDetailBattle.get());
+        Frames(30);
+        const bool locked = c.tessan == MapBattlePlayStatus::Locked;
+        EXPECT_EQ(aim->imgLockIcon->gameObject().activeSelf(), locked);
+        Tap(aim->btnPlay.get());
+        Frames(20);
+        if (locked) {
+            EXPECT_NE(TopScreen<MapBattleScreen>(), nullptr) << "a locked battle opens no ready screen";
+            EXPECT_NE(Eng::FindAnyObjectByType<UI::Toast>(), nullptr) << "the locked toast";
+            Tap(map->btnsBack.front().get());
+        } else {
+            ASSERT_TRUE(StepUntil([] { return TopScreen<MapBattleRequireItemScreen>() != nullptr; }, 120));
+            EXPECT_EQ(TopScreen<MapBattleRequireItemScreen>()->_idMapBattle, IDMapBattle::Tessan);
+        }
+        if (locked) {
+            ASSERT_TRUE(StepUntil([] { return TopScreen<Velk21::HomeMenu::HomeScreen>() != nullptr; }, 120));
+            Frames(30);
+        }
+    }
 }
 
 } // namespace
