@@ -1,5 +1,7 @@
 #include "content/front_end/home/HomeContent.h"
 
+#include "content/front_end/home/FirstStartIntro.h"
+#include "content/front_end/home/IntroContent.h"
 #include "content/front_end/home/ScreenPreview.h"
 #include "content/ui/DialogContent.h"
 #include "content/ui/UiLook.h"
@@ -193,6 +195,9 @@ void BuildHomeMenuScene(Eng::Scene&) {
     AddViewContainers(root->transform());
     AddWidgetContainers(root->transform());
     root->AddComponent<Velk21::HomeMenu::HomeSceneController>();
+    auto* intro = root->AddComponent<FirstStartIntro>();
+    intro->menuBackground = bg;
+    intro->layer = &root->transform();
     if (!ScreenPreview::Key().empty()) {
         auto* preview = root->AddComponent<ScreenPreview>();
         preview->key = ScreenPreview::Key();
@@ -206,6 +211,7 @@ void RegisterHomeContent() {
     Eng::Assets::RegisterTemplateWith<Eng::RectTransform>(kHomeScreenKey, &BuildHomeScreen);
     Eng::Assets::RegisterTemplateWith<Eng::RectTransform>(kUpdateVersionKey, &BuildUpdateVersionAlert);
     Eng::SceneManager::RegisterScene("HomeMenu", &BuildHomeMenuScene);
+    RegisterIntroContent();
 }
 
 } // namespace Content

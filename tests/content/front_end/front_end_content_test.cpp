@@ -6,6 +6,8 @@
 #include "tests/support/PersistenceFixture.h"
 
 #include "content/Content.h"
+#include "content/front_end/home/IntroContent.h"
+#include "src/front_end/common/OnboardingScriptingUI.h"
 #include "src/front_end/home_menu/HomeMenuController.h"
 #include "src/front_end/home_menu/HomeScreen.h"
 #include "src/front_end/loading/LoadingController.h"
@@ -28,6 +30,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Prefs.h"
 #include "engine/platform/StoreReview.h"
 #include "engine/ui/RectTransform.h"
 
@@ -62,6 +65,8 @@ protected:
         LoadingController::IsInited = false;
         VersionService::NewVersion.clear();
         VersionSettings::documentUrl = server.Url("/version");
+        // The first-start intro has been seen: it would hold the menu's taps for its 20 s.
+        Eng::Prefs::SetInt(Content::kIntroShownKey, 1);
     }
     void TearDown() override {
         VersionSettings::Reset();
@@ -246,6 +251,30 @@ TEST_F(FrontEndContentTest, TheMapCellsOpenTheSheetAgainAfterAClosePlayLeadsToTh
     EXPECT_EQ(overlay->LoadingCount(), shows + 1) << "the battle loaded under the overlay";
     EXPECT_FALSE(overlay->loadingView->gameObject().activeSelf()) << "and the overlay went away after";
     EXPECT_EQ(LoadingUIController::Instance(), overlay) << "the same overlay serves every load";
+}
+
+TEST_F(FrontEndContentTest, TheIntroPlaysOverTheHomeScreenOnTheFirstStartOnlyAndLeavesItsTextInTheBackground) {
+    Eng::Prefs::DeleteKey(Content::kIntroShownKey);
+    LaunchToHome();
+    ASSERT_TRUE(StepUntil([] { return Eng::FindAnyObjectByType<Velk21::Common::OnboardingScriptingUI>() != nullptr; }, 60));
+    auto* intro = Eng::FindAnyObjectByType<Velk21::Common::OnboardingScriptingUI>();
+    EXPECT_EQ(Eng::Prefs::GetInt(Content::kIntroShownKey, 0), 1);
+    EXPECT_EQ(UI::ScreenContainer::Count(), 1) << "the intro opens no second home screen";
+    ASSERT_TRUE(intro->backgroundMenu);
+    EXPECT_FALSE(intro->backgroundMenu->activeSelf()) << "the menu's background makes way for the intro";
+    Frames(60 * 22);
+    for (const auto& back : intro->background) EXPECT_FALSE(back->gameObject().activeSelf());
+    EXPECT_TRUE(intro->backgroundMenu->activeSelf());
+    EXPECT_EQ(intro->textAnimSeq->transform().parent(), &intro->backgroundMenu->transform());
+    // The menu answers taps again: play opens the campaign map.
+    auto* menu = Eng::FindAnyObjectByType<Velk21::HomeMenu::HomeMenuController>();
+    Tap(menu->btnOpenMapBattle.get());
+    EXPECT_TRUE(StepUntil([] { return TopScreen<MapBattleScreen>() != nullptr; }, 120));
+
+    // The next home scene has no intro.
+    Eng::SceneManager::LoadSceneAsync("HomeMenu", Eng::LoadSceneMode::Single).task.Forget();
+    Frames(120);
+    EXPECT_EQ(Eng::FindAnyObjectByType<Velk21::Common::OnboardingScriptingUI>(), nullptr);
 }
 
 // The status a cell's icons show (the one active icon).
