@@ -19,6 +19,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace Content {
@@ -60,6 +62,45 @@ void Localise(Eng::Text& text, const std::string& table, const std::string& key)
     localise->textLocalized = &text;
 }
 
+// Each battle's picture in the grid: a strip of its country, hills under a sky of the battle's
+// hour, drawn in pixels with a shape of its own.
+constexpr int kPictureW = 144, kPictureH = 50;
+uint32_t Pack(Eng::Color c);
+Eng::Sprite* BattlePicture(int id) {
+    std::vector<uint32_t> pixels(static_cast<size_t>(kPictureW * kPictureH));
+    const float hour = static_cast<float>(id - 1) / 10.0f; // morning to night along the campaign
+    const Eng::Color skyTop = Eng::Color::Lerp(Eng::Color::Hex(0x6E8FA8), Eng::Color::Hex(0x1E2438), hour);
+    const Eng::Color skyLow = Eng::Color::Lerp(Eng::Color::Hex(0xD9C7A0), Eng::Color::Hex(0x8A5A3C), hour);
+    const Eng::Color farHill = Eng::Color::Hex(0x56603F), nearHill = Eng::Color::Hex(0x38422A);
+    const float phase = 0.9f * static_cast<float>(id);
+    for (int y = 0; y < kPictureH; ++y) {
+        const float h = static_cast<float>(kPictureH - 1 - y); // height above the bottom edge
+        for (int x = 0; x < kPictureW; ++x) {
+            const float fx = static_cast<float>(x);
+            const float far = 26 + 7 * std::sin(fx * 0.045f + phase) + 4 * std::sin(fx * 0.11f + 2 * phase);
+            const float near = 14 + 6 * std::sin(fx * 0.07f - phase) + 3 * std::cos(fx * 0.19f + phase);
+            Eng::Color c = Eng::Color::Lerp(skyLow, skyTop, h / kPictureH);
+            if (h < far) c = farHill;
+            if (h < near) c = nearHill;
+            pixels[static_cast<size_t>(y * kPictureW + x)] = Pack(c);
+        }
+    }
+    return Eng::Sprite::MakeImage("map_battle_picture_" + std::to_string(id), kPictureW, kPictureH, std::move(pixels));
+}
+
+std::shared_ptr<MapBattleImageConfig> BattlePictures() {
+    static std::shared_ptr<MapBattleImageConfig> config = [] {
+        auto c = std::make_shared<MapBattleImageConfig>();
+        for (int id = 1; id <= static_cast<int>(kAnchors.size()); ++id) {
+            const std::string key = "map_battle_picture_" + std::to_string(id);
+            ItemSprites::Register(key, BattlePicture(id));
+            c->mapBattleImages.push_back({static_cast<IDMapBattle>(id), key});
+        }
+        return c;
+    }();
+    return config;
+}
+
 // One grid cell: the flag picture, the name and the status icons.
 Eng::GameObject* BuildCell() {
     Eng::GameObject* cell = Eng::Assets::CreateTemplateWith<Eng::RectTransform>("map_battle_cell");
@@ -69,7 +110,8 @@ Eng::GameObject* BuildCell() {
     view->btnOpenDetailBattle = cell->AddComponent<Eng::Button>();
     Eng::GameObject* flag = Element("Flag", cell->transform(), {288, 100}, {0, 22});
     auto* status = cell->AddComponent<ItemStatusBattleView>();
-    status->imgFlag = Fill(*flag, kPanelEdge);
+    status->imgFlag = Fill(*flag, Eng::Color::white());
+    status->mapBattleImageConfig = BattlePictures();
     status->grayscaleEffect = status->imgFlag;
     view->itemStatusBattleView = status;
     view->txtNameBattle = Label("Name", cell->transform(), {300, 40}, {0, -58}, "", kBodySize, kText, true);
