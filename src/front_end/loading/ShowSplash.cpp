@@ -43,7 +43,9 @@ Eng::Task<void> ShowSplash::Run() {
         } catch (const std::exception& e) {
             failure = e.what();
         }
-        if (!failure.empty()) Eng::Log::Warning("[ShowSplash] unloading the splash: " + failure);
+        // A splash the home scene's load removed meanwhile is no failure.
+        if (!failure.empty() && Eng::SceneManager::GetSceneByName(kOwnScene))
+            Eng::Log::Warning("[ShowSplash] unloading the splash: " + failure);
     }
     if (IsAlive() && HasGameObject() && gameObject().IsAlive()) Eng::Destroy(&gameObject());
 }

@@ -28,7 +28,9 @@ Eng::Task<void> ShowSplashAnim::Run() {
     } catch (const std::exception& e) {
         failure = e.what();
     }
-    if (!failure.empty()) Eng::Log::Warning("[ShowSplashAnim] unloading the splash: " + failure);
+    // A splash the home scene's load removed meanwhile is no failure.
+    if (!failure.empty() && Eng::SceneManager::GetSceneByName(kOwnScene))
+        Eng::Log::Warning("[ShowSplashAnim] unloading the splash: " + failure);
 }
 
 } // namespace Velk21::Loading

@@ -28,6 +28,7 @@
 #include "src/ui/overlays/Toast.h"
 #include "src/ui/screens/ScreenContainer.h"
 
+#include "engine/audio/AudioOutput.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Prefs.h"
@@ -275,6 +276,21 @@ TEST_F(FrontEndContentTest, TheIntroPlaysOverTheHomeScreenOnTheFirstStartOnlyAnd
     Eng::SceneManager::LoadSceneAsync("HomeMenu", Eng::LoadSceneMode::Single).task.Forget();
     Frames(120);
     EXPECT_EQ(Eng::FindAnyObjectByType<Velk21::Common::OnboardingScriptingUI>(), nullptr);
+}
+
+TEST_F(FrontEndContentTest, TheAnimatedSplashPlaysItsSoundsFromItsClipAndHandsOverToTheHomeScreen) {
+    Eng::NullAudioOutput& out = *Eng::AudioModule::Get().nullOutput();
+    out.Clear();
+    Eng::SceneManager::LoadSceneAsync("SplashAnim", Eng::LoadSceneMode::Single).task.Forget();
+    Frames(100); // the emblem's clip is over
+    EXPECT_EQ(out.CountPlays("transition_whoosh"), 1);
+    EXPECT_EQ(out.CountPlays("coin_chime"), 1);
+    ASSERT_TRUE(StepUntil([] { return TopScreen<Velk21::HomeMenu::HomeScreen>() != nullptr; }));
+    Frames(60);
+    EXPECT_EQ(Eng::SceneManager::GetSceneByName("SplashAnim"), nullptr);
+    EXPECT_EQ(ActiveScene(), "HomeMenu");
+    EXPECT_EQ(log.Count(Eng::LogType::Warning), 0);
+    EXPECT_EQ(log.Count(Eng::LogType::Error), 0);
 }
 
 // The status a cell's icons show (the one active icon).
