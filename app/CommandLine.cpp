@@ -82,6 +82,18 @@ constexpr Flag kFlags[] = {
      }},
     {"--console", "", "add the developer log console (a Log button, bottom left)",
      [](Options& o, std::string_view, std::string_view) { o.console = true; return std::string(); }},
+    {"--open", "KEY[:BATTLE]", "push the screen KEY once the home screen shows, for battle BATTLE (a look at one screen)",
+     [](Options& o, std::string_view f, std::string_view v) {
+         const size_t colon = v.find(':');
+         o.openScreen = std::string(v.substr(0, colon));
+         if (o.openScreen.empty()) return std::string(f) + " needs a screen key, got " + Quoted(v);
+         if (colon == std::string_view::npos) return std::string();
+         const std::string_view id = v.substr(colon + 1);
+         auto [end, ec] = std::from_chars(id.data(), id.data() + id.size(), o.openBattle);
+         if (ec != std::errc() || end != id.data() + id.size() || o.openBattle < 0)
+             return std::string(f) + " takes KEY:BATTLE with a whole battle number, got " + Quoted(v);
+         return std::string();
+     }},
     {"--safe-area", "L,T,R,B", "pixels kept clear at the left, top, right and bottom edges",
      [](Options& o, std::string_view f, std::string_view v) { return ReadSafeArea(o, f, v); }},
 };

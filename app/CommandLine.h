@@ -19,6 +19,8 @@ struct Options {
     bool fullscreen = false; // start the window in fullscreen
     bool landscapeRight = false; // the screen reports landscape-right instead of landscape-left
     bool console = false;    // add the developer log console at start
+    std::string openScreen;  // push this screen once the home screen shows (for a look at it)
+    int openBattle = 0;      // the battle the opened screen shows
     int safeLeft = 0, safeTop = 0, safeRight = 0, safeBottom = 0; // pixels kept clear at each edge
 };
 

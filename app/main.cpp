@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "content/Content.h"
 #include "content/debugger/LogConsoleContent.h"
+#include "content/front_end/home/ScreenPreview.h"
 #include "engine/backend/sdl/SdlDesktop.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.console) Content::SetLogConsoleEnabled(true);
+    if (!options.openScreen.empty()) Content::ScreenPreview::Set(options.openScreen, options.openBattle);
     if (options.headless) return RunHeadless(options);
     if (!HasDisplay()) {
         std::fprintf(stderr, "artillery: no display found (DISPLAY is not set); run with --headless to play without a window\n");

@@ -8,6 +8,7 @@
 #include "content/front_end/mission/MissionContent.h"
 #include "content/front_end/quiz/QuizContent.h"
 #include "content/front_end/setting/SettingContent.h"
+#include "content/front_end/ready/ReadyContent.h"
 #include "content/language/LanguageContent.h"
 #include "content/startup/StartupContent.h"
 #include "content/ui/DialogContent.h"
@@ -50,6 +51,7 @@ void RegisterAll() {
     RegisterMissionContent();
     RegisterQuizContent();
     RegisterSettingContent();
+    RegisterReadyContent();
 }
 
 const std::string& FirstSceneName() {

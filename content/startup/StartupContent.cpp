@@ -6,8 +6,10 @@
 #include "content/ui/UiLook.h"
 #include "content/startup/ActivateWhenLoaded.h"
 #include "content/startup/FollowAlpha.h"
+#include "content/startup/SplashAnimContent.h"
 #include "content/startup/StartupLook.h"
 #include "content/language/LanguageContent.h"
+#include "content/ui/LoadingOverlayContent.h"
 
 #include "src/core/app/DontDestroyOnLoadObj.h"
 #include "src/front_end/setting/DisplayFPSManager.h"
@@ -111,10 +113,12 @@ void BuildLoadingScene(Eng::Scene&) {
 }
 
 // The loading controller and its list of the run's persistent objects: the sound manager first
-// (it must serve the loading overlay's first sound), the root scope, then the language manager.
+// (it must serve the loading overlay's first sound), the root scope, the loading overlay (its
+// scope takes the interstitial controller from the root), then the language manager.
 void BuildLoadingSceneController(Eng::GameObject& root) {
     auto* controller = root.AddComponent<Velk21::Loading::LoadingSceneController>();
-    controller->listObjsToLoad = {kSoundManagerTemplate, kGameDataScopesTemplate, kLanguageManagerTemplate};
+    controller->listObjsToLoad = {kSoundManagerTemplate, kGameDataScopesTemplate, kLoadingOverlayTemplate,
+                                  kLanguageManagerTemplate};
     if (LogConsoleEnabled()) controller->listObjsToLoad.push_back(kLogConsoleTemplate);
 }
 
@@ -134,7 +138,9 @@ void BuildGameDataScopes(Eng::GameObject& root) {
 void RegisterStartupScenes() {
     RegisterAudioContent(); // the first start-up template
     RegisterLogConsoleContent();
+    RegisterLoadingOverlayContent();
     Eng::SceneManager::RegisterScene("Logo", BuildLogoScene);
+    RegisterSplashAnimScene();
     Eng::SceneManager::RegisterScene("Loading", BuildLoadingScene);
     Eng::Assets::RegisterTemplate(Main::kLoadingSceneControllerPath, BuildLoadingSceneController);
     Eng::Assets::RegisterTemplate(kGameDataScopesTemplate, BuildGameDataScopes);

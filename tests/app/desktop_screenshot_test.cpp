@@ -133,6 +133,9 @@ TEST_F(DesktopScreenshotTest, TheSplashShowsTheEmblemAndTitleOnItsDarkField) {
 }
 
 TEST_F(DesktopScreenshotTest, ARunPastTheSplashShowsTheHomeMenuAndStoresTheSoundSettings) {
+    // A player who has already seen the first-start intro, which would cover the menu.
+    fs::create_directories(_data);
+    std::ofstream(_data / "prefs.json") << "{\"IntroShown\":1}";
     const Eng::RasterImage img = Shoot("", 240, "home.png");
     ASSERT_EQ(img.width, kWidth);
     // The play button: a brass block in the menu on the right.

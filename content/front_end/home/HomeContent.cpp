@@ -1,5 +1,8 @@
 #include "content/front_end/home/HomeContent.h"
 
+#include "content/front_end/home/FirstStartIntro.h"
+#include "content/front_end/home/IntroContent.h"
+#include "content/front_end/home/ScreenPreview.h"
 #include "content/ui/DialogContent.h"
 #include "content/ui/UiLook.h"
 #include "content/ui/UiTransitions.h"
@@ -196,6 +199,14 @@ void BuildHomeMenuScene(Eng::Scene&) {
     // The scene's one reward listener: mission claims and purchases pay through it.
     auto* rewards = root->AddComponent<SystemReward>();
     root->AddComponent<CommonScope>()->_injectableComponents = {Eng::Ref<Eng::Component>(rewards)};
+    auto* intro = root->AddComponent<FirstStartIntro>();
+    intro->menuBackground = bg;
+    intro->layer = &root->transform();
+    if (!ScreenPreview::Key().empty()) {
+        auto* preview = root->AddComponent<ScreenPreview>();
+        preview->key = ScreenPreview::Key();
+        preview->battle = ScreenPreview::Battle();
+    }
 }
 
 } // namespace
@@ -204,6 +215,7 @@ void RegisterHomeContent() {
     Eng::Assets::RegisterTemplateWith<Eng::RectTransform>(kHomeScreenKey, &BuildHomeScreen);
     Eng::Assets::RegisterTemplateWith<Eng::RectTransform>(kUpdateVersionKey, &BuildUpdateVersionAlert);
     Eng::SceneManager::RegisterScene("HomeMenu", &BuildHomeMenuScene);
+    RegisterIntroContent();
 }
 
 } // namespace Content

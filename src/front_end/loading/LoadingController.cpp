@@ -12,6 +12,7 @@
 #include "src/game_data/holders/PlayerDataHolder.h"
 #include "src/ui/dialogs/AlertContainer.h"
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 
@@ -22,6 +23,8 @@ namespace Velk21::Loading {
 namespace {
 constexpr const char* kUpdateAlertKey = "prefab_update_version";
 constexpr int kVersionTimeoutSec = 10;
+// Scene loads go through the asset system: activated on load, at priority 100.
+constexpr int kScenePriority = 100;
 
 bool HasAlertContainer() { return MorvaGames::Core::UINavigator::AlertContainer::Container.get() != nullptr; }
 
@@ -121,7 +124,7 @@ Eng::Task<void> LoadingController::AsyncLoad() {
     // The single-mode load destroys this controller: nothing below touches it.
     std::string failure;
     try {
-        co_await Eng::SceneManager::LoadSceneAsync(key, Eng::LoadSceneMode::Single);
+        co_await Eng::Assets::LoadSceneAsync(key, Eng::LoadSceneMode::Single, true, kScenePriority);
     } catch (const std::exception& e) {
         failure = e.what();
     }
@@ -130,7 +133,7 @@ Eng::Task<void> LoadingController::AsyncLoad() {
                         homeKey + "' instead");
         failure.clear();
         try {
-            co_await Eng::SceneManager::LoadSceneAsync(homeKey, Eng::LoadSceneMode::Single);
+            co_await Eng::Assets::LoadSceneAsync(homeKey, Eng::LoadSceneMode::Single, true, kScenePriority);
         } catch (const std::exception& e) {
             failure = e.what();
         }

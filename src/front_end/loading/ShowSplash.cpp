@@ -34,12 +34,18 @@ Eng::Task<void> ShowSplash::Run() {
     co_await Eng::SceneManager::LoadSceneAsync(keyLoadScene, Eng::LoadSceneMode::Additive);
     co_await Eng::Tasks::WaitUntil(&PersistentObjectsLoaded);
     co_await Eng::Tasks::Delay(delay);
-    std::string failure;
-    try {
-        co_await Eng::SceneManager::UnloadSceneAsync(kOwnScene);
-    } catch (const std::exception& e) {
-        failure = e.what();
+    // The home scene's single-mode load usually removes the splash first: nothing is left to
+    // unload then.
+    if (Eng::SceneManager::GetSceneByName(kOwnScene)) {
+        std::string failure;
+        try {
+            co_await Eng::SceneManager::UnloadSceneAsync(kOwnScene);
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+        // A splash the home scene's load removed meanwhile is no failure.
+        if (!failure.empty() && Eng::SceneManager::GetSceneByName(kOwnScene))
+            Eng::Log::Warning("[ShowSplash] unloading the splash: " + failure);
     }
-    if (!failure.empty()) Eng::Log::Warning("[ShowSplash] unloading the splash: " + failure);
     if (IsAlive() && HasGameObject() && gameObject().IsAlive()) Eng::Destroy(&gameObject());
 }

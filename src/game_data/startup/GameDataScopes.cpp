@@ -1,5 +1,8 @@
 #include "src/game_data/startup/GameDataScopes.h"
 
+#include "src/game_data/startup/GamePurchaseProcessorAdapter.h"
+#include "src/game_data/startup/LoadingOverlayLinks.h"
+
 #include "engine/log/Log.h"
 
 #include <stdexcept>
@@ -62,9 +65,13 @@ void GameDataScopes::Configure(Eng::DI::ContainerBuilder& builder) {
     gamePurchaseProcessor->InventoryItemDataHolder = inventoryItemDataHolder;
     gamePurchaseProcessor->CurrencyItemDataHolder = currencyItemDataHolder;
     builder.RegisterInstance(gamePurchaseProcessor);
+    gamePurchaseProcessorView = std::make_shared<GamePurchaseProcessorAdapter>(gamePurchaseProcessor);
+    builder.RegisterInstance<IGamePurchaseProcessor>(gamePurchaseProcessorView);
 
     inAppReview = std::make_shared<InAppReview>();
     builder.RegisterInstance(inAppReview);
+    // The loading flow and the ready screen reach the run's overlay, and the flow this prompt.
+    LoadingOverlayLinks::Bind(inAppReview, this);
 
     adRewardProcessor = std::make_shared<AdRewardProcessor>();
     adRewardProcessor->currencyItemDataHolder = currencyItemDataHolder;
@@ -85,6 +92,11 @@ void GameDataScopes::SetupAdsScopes(Eng::DI::ContainerBuilder& builder) {
     builder.RegisterInstance(admobManager);
     builder.RegisterInstance(interstitialAdsController);
     builder.RegisterInstance(rewardAdsController);
+}
+
+void GameDataScopes::OnDestroy() {
+    LoadingOverlayLinks::Unbind(this);
+    LifetimeScope::OnDestroy();
 }
 
 void GameDataScopes::OnApplicationPause(bool /*pauseStatus*/) {

@@ -16,6 +16,7 @@
 #include "src/game_data/holders/PlayerDataHolder.h"
 #include "src/game_data/records/Catalogues.h"
 #include "src/game_data/review/InAppReview.h"
+#include "src/front_end/map_battle/IGamePurchaseProcessor.h"
 
 #include "engine/di/LifetimeScope.h"
 
@@ -51,6 +52,9 @@ public:
     std::shared_ptr<GamePurchaseProcessor> gamePurchaseProcessor;
     std::shared_ptr<InAppReview> inAppReview;
     std::shared_ptr<AdRewardProcessor> adRewardProcessor;
+    // The purchase processor as the item rows and panels ask for it (registered under
+    // IGamePurchaseProcessor; it forwards to gamePurchaseProcessor).
+    std::shared_ptr<IGamePurchaseProcessor> gamePurchaseProcessorView;
     // The ad objects (declared after the player holder, their exemption provider, so they go
     // first).
     std::shared_ptr<MorvaGames::IAA::Admob::AdmobManager> admobManager;
@@ -65,6 +69,8 @@ public:
 protected:
     void Awake() override;
     void Configure(Eng::DI::ContainerBuilder& builder) override;
+    // Empties the loading overlay's links this scope bound when its container was built.
+    void OnDestroy() override;
     // Pause and resume alike start a save of the missions.
     void OnApplicationPause(bool pauseStatus) override;
 };

@@ -11,6 +11,7 @@
 #include "src/front_end/loading/VersionService.h"
 #include "src/front_end/loading/VersionSettings.h"
 #include "src/game_data/startup/GameDataScopes.h"
+#include "src/ui/overlays/LoadingUIController.h"
 #include "src/ui/screens/ScreenContainer.h"
 
 #include "engine/core/Engine.h"
@@ -180,6 +181,12 @@ TEST_F(LaunchTest, ABattleSceneThatCannotLoadFallsBackToTheHomeScene) {
     ASSERT_TRUE(StepUntil(&HomeScreenShown));
     EXPECT_EQ(ActiveScene(), "HomeMenu");
     EXPECT_EQ(log.CountContaining("cannot open the scene 'TessanBattle'"), 1);
+    // The fallback ran under the launch's one overlay, which is gone again.
+    Frames(30);
+    Velk21::Loading::LoadingUIController* overlay = Velk21::Loading::LoadingUIController::Instance();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->LoadingCount(), 1);
+    EXPECT_FALSE(overlay->loadingView->gameObject().activeSelf());
 }
 
 } // namespace
