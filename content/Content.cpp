@@ -2,6 +2,7 @@
 
 #include "content/audio/AudioContent.h"
 #include "content/battle/BattleContent.h"
+#include "content/battle/BattleHud.h"
 #include "content/front_end/home/HomeContent.h"
 #include "content/front_end/map_battle/MapBattleContent.h"
 #include "content/language/LanguageContent.h"
@@ -34,6 +35,7 @@ void RegisterAll() {
     RegisterStartupContent();
     RegisterLanguageContent();
     RegisterBattleContent();
+    RegisterBattleHudContent();
     RegisterDialogContent();
     RegisterWidgetContent();
     RegisterHomeContent();

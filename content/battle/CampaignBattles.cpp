@@ -1,5 +1,6 @@
 #include "content/battle/CampaignBattles.h"
 
+#include "content/battle/BattleHud.h"
 #include "content/battle/BattleLook.h"
 #include "content/battle/SoldierTemplates.h"
 #include "content/audio/AudioContent.h"
@@ -280,6 +281,7 @@ void BuildCampaignBattle(const BattleDefinition& battle) {
     scope->autoInjectComponents.emplace_back(static_cast<Eng::Component*>(stock));
     scope->autoInjectComponents.emplace_back(static_cast<Eng::Component*>(controller));
     for (Eng::GameObject* gun : scene.allyGuns) scope->autoInjectGameObjects.emplace_back(gun);
+    BuildBattleHud(battle.scene, scene, controller->gameDataSo);
 }
 
 void RegisterCampaignBattles() {
