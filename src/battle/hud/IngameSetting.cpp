@@ -29,17 +29,23 @@ void IngameSetting::OnBackToMenu() {
 
 void IngameSetting::ConfirmedBackToMenu(UI::CallbackStatus status) {
     if (status != UI::CallbackStatus::Positive) return;
-    UI::ModalContainer::Pop().Forget();
-    LoadHome().Forget();
+    LoadHome(UI::ModalContainer::Pop()).Forget();
 }
 
-Eng::Task<void> IngameSetting::LoadHome() {
+Eng::Task<void> IngameSetting::LoadHome(Eng::Task<void> closing) {
     if (Loading* overlay = Loading::Instance()) {
         try {
             co_await overlay->Show();
         } catch (const std::exception& e) {
             Eng::Log::Warning(std::string("[IngameSetting] The loading overlay did not show: ") + e.what());
         }
+    }
+    // The settings close while the overlay comes in; the load would destroy them mid-close
+    // when the overlay is quicker (or missing), so it starts once they are gone.
+    try {
+        co_await closing;
+    } catch (const std::exception& e) {
+        Eng::Log::Warning(std::string("[IngameSetting] The settings did not close: ") + e.what());
     }
     try {
         co_await Eng::Assets::LoadSceneAsync(kHomeScene, Eng::LoadSceneMode::Single, true, kScenePriority);

@@ -29,9 +29,10 @@ protected:
     void Start() override;
 
 private:
-    // Outlives the battle scene: after the load it touches only the loading overlay. A failed
-    // load is logged and the overlay hidden again, so the player is not left behind it.
-    static Eng::Task<void> LoadHome();
+    // Outlives the battle scene: after the load it touches only the loading overlay. The load
+    // begins once the overlay is shown and `closing` (the modal's pop) has ended. A failed load
+    // is logged and the overlay hidden again, so the player is not left behind it.
+    static Eng::Task<void> LoadHome(Eng::Task<void> closing);
 };
 
 } // namespace MorvaGames::Velk21::IngameUICommon
