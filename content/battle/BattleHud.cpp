@@ -44,6 +44,8 @@ constexpr float kRoundButton = 88;
 constexpr float kMargin = 24;
 constexpr Eng::Vec2 kModalSize{800, 640};
 constexpr float kOverlayFade = 0.15f;
+// The mini-map's sky.
+constexpr Eng::Color kMapSky = Eng::Color::Hex(0x6F8797);
 
 void Stretch(Eng::GameObject& go) {
     auto* rect = go.transformAs<Eng::RectTransform>();
@@ -164,7 +166,7 @@ void BuildIngameSettingModal(Eng::GameObject& root) {
     Fill(*dropGo, Panel({420, 64}, 12), kButton, true);
     Eng::Text* caption = Label("Caption", dropGo->transform(), {340, 56}, {-20, 0}, "", kBodySize, kText);
     caption->SetAlignment(Eng::TextAnchor::MiddleLeft);
-    Shape("Arrow", dropGo->transform(), {20, 20}, {180, 4}, Panel(), kAccent, 45);
+    Label("Arrow", dropGo->transform(), {40, 56}, {180, 0}, "\u25BC", 24, kAccent);
     auto* dropdown = dropGo->AddComponent<Eng::Dropdown>();
     dropdown->SetCaptionText(caption);
     dropdown->itemHeight = 56;
@@ -227,7 +229,7 @@ void AddTimer(Eng::Transform& screen, std::shared_ptr<MorvaGames::EntitySystem::
 // The banner of destroyed guns, across the top under the wind indicator; transparent until a
 // report comes, and never in the way of a press.
 void AddShotDownBanner(Eng::Transform& screen) {
-    const Eng::Vec2 size{600, 84};
+    const Eng::Vec2 size{680, 84};
     Eng::GameObject* banner = Anchored("ShotDownToast", screen, {0.5f, 1}, size, {0, -190});
     auto* group = banner->AddComponent<Eng::CanvasGroup>();
     group->SetAlpha(0.0f);
@@ -318,17 +320,20 @@ UIDragItem* Needle(const std::string& name, Eng::RectTransform& map, float x, En
 void AddMiniMap(Eng::Transform& screen, const BattleSceneData& data) {
     const MapArea area = MiniMapArea(data);
     const Eng::Vec2 mapSize = area.size * kMiniMapScale;
-    const Eng::Vec2 panelSize{mapSize.x + 2 * kMargin, mapSize.y + 150};
+    const Eng::Vec2 panelSize{mapSize.x + 2 * kMargin, mapSize.y + 180};
 
     Eng::Button* open = RoundButton("BtnMiniMap", screen, {-(kMargin + kRoundButton / 2), -(kMargin + kRoundButton * 1.5f + 16)});
-    Shape("Sheet", open->transform(), {46, 34}, {0, 0}, Panel(), kText);
-    Shape("Ground", open->transform(), {46, 10}, {0, -12}, Panel(), kButton);
-    Shape("Pin", open->transform(), {12, 12}, {-8, 4}, Disc(), kDanger);
+    // The glyph is the map in small: a framed strip of sky over the ground, a gun of each side.
+    Shape("Frame", open->transform(), {52, 38}, {0, 0}, Panel(), kText);
+    Shape("Sky", open->transform(), {44, 30}, {0, 0}, Panel(), kMapSky);
+    Shape("Ground", open->transform(), {44, 9}, {0, -10.5f}, Panel(), BattleLook::kEarth);
+    Shape("Ally", open->transform(), {10, 10}, {-12, -4}, Disc(), BattleLook::Palette(BattleSide::Ally).light);
+    Shape("Enemy", open->transform(), {10, 10}, {12, -4}, Disc(), BattleLook::Palette(BattleSide::Enemy).light);
 
     Eng::GameObject* panel = Anchored("MiniMapPanel", screen, {0.5f, 1}, panelSize, {0, -(250 + panelSize.y / 2)});
     auto* view = panel->AddComponent<Eng::CanvasGroup>();
     Fill(*panel, Panel(panelSize, 20), Eng::Color(kPanel.r, kPanel.g, kPanel.b, 0.92f), true);
-    WidgetLook::LocalisedLabel(*Element("Title", panel->transform(), {400, 48}, {0, panelSize.y / 2 - 36}), "minimap_str",
+    WidgetLook::LocalisedLabel(*Element("Title", panel->transform(), {400, 48}, {0, panelSize.y / 2 - 32}), "minimap_str",
                                kBodySize, kAccent)
         ->SetBold(true);
     Eng::Button* close = TextButton("BtnClose", panel->transform(), {52, 52}, {panelSize.x / 2 - 42, panelSize.y / 2 - 42},
@@ -338,7 +343,7 @@ void AddMiniMap(Eng::Transform& screen, const BattleSceneData& data) {
 
     // The map: sky, and the ground's surface at its height in the area.
     Eng::GameObject* mapGo = Element("Map", panel->transform(), mapSize, {0, -16});
-    Fill(*mapGo, Panel(), Eng::Color::Hex(0x6F8797), false);
+    Fill(*mapGo, Panel(), kMapSky, false);
     auto* mapRect = mapGo->transformAs<Eng::RectTransform>();
     const float groundTop = (data.groundTopY - area.origin.y) * kMiniMapScale;
     Eng::GameObject* ground = Anchored("Ground", *mapRect, {0.5f, 0}, {mapSize.x, groundTop}, {0, groundTop / 2});
