@@ -3,6 +3,7 @@
 #include "content/battle/BattleContent.h"
 #include "content/battle/BattleHud.h"
 #include "content/ui/DialogContent.h"
+#include "content/ui/LoadingOverlayContent.h"
 #include "src/battle/ammunition/PickWeaponManager.h"
 #include "src/battle/hud/IngameScreen.h"
 #include "src/battle/hud/IngameSetting.h"
@@ -12,9 +13,11 @@
 #include "src/ui/dialogs/AlertContainer.h"
 #include "src/ui/dialogs/Modal.h"
 #include "src/ui/dialogs/ModalContainer.h"
+#include "src/ui/overlays/LoadingUIController.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/HudFixture.h"
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/UI.h"
@@ -101,8 +104,11 @@ protected:
         Content::RegisterDialogContent();
         Content::RegisterBattleHudContent();
         if (!Eng::SceneManager::HasScene(Hud::IngameSetting::kHomeScene))
-            Eng::SceneManager::RegisterScene(Hud::IngameSetting::kHomeScene,
-                                             [](Eng::Scene&) { Eng::GameObject::Create("HomeStandIn"); });
+            Eng::SceneManager::RegisterScene(Hud::IngameSetting::kHomeScene, [](Eng::Scene&) {
+                Eng::GameObject::Create("HomeStandIn");
+                auto* overlay = Velk21::Loading::LoadingUIController::Instance();
+                s_coveredWhileLoading = overlay && overlay->loadingView && overlay->loadingView->gameObject().activeInHierarchy();
+            });
         Eng::GameObject* canvas = Eng::CreateUIObject("Canvas");
         canvas->AddComponent<Eng::Canvas>();
         for (const char* name : {"ModalContainer", "AlertContainer"}) {
@@ -125,6 +131,7 @@ protected:
     }
 
     Hud::IngameSetting* setting = nullptr;
+    static inline bool s_coveredWhileLoading = false;
 };
 
 TEST_F(BackToMenuTest, LeavingAsksFirstAndCancelKeepsTheBattle) {
@@ -153,6 +160,23 @@ TEST_F(BackToMenuTest, ConfirmingClosesTheSettingsAndLoadsTheHomeScene) {
     ASSERT_NE(Eng::SceneManager::GetActiveScene(), nullptr);
     EXPECT_EQ(Eng::SceneManager::GetActiveScene()->name(), "HomeMenu");
     EXPECT_EQ(Eng::GameObject::Find("BattleStandIn"), nullptr) << "the battle scene is gone";
+    EXPECT_EQ(log.Count(Eng::LogType::Error), 0) << ::testing::PrintToString(log.Messages());
+}
+
+TEST_F(BackToMenuTest, TheHomeSceneLoadsUnderTheLoadingOverlayWhichLeavesAfterwards) {
+    Content::RegisterLoadingOverlayContent();
+    Eng::Instantiate(*Eng::Assets::GetTemplate(Content::kLoadingOverlayTemplate));
+    auto* overlay = Velk21::Loading::LoadingUIController::Instance();
+    ASSERT_NE(overlay, nullptr);
+    s_coveredWhileLoading = false;
+    UI::Alert* alert = AskToLeave();
+    ASSERT_NE(alert, nullptr);
+    alert->positiveBtn->Press();
+    Frames(240);
+    EXPECT_EQ(Eng::SceneManager::GetActiveScene()->name(), "HomeMenu");
+    EXPECT_TRUE(s_coveredWhileLoading);
+    EXPECT_EQ(overlay->LoadingCount(), 1);
+    EXPECT_FALSE(overlay->loadingView->gameObject().activeInHierarchy()) << "hidden once the home scene is in";
     EXPECT_EQ(log.Count(Eng::LogType::Error), 0) << ::testing::PrintToString(log.Messages());
 }
 
