@@ -2,7 +2,6 @@
 
 #include "engine/l10n/Format.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -15,12 +14,9 @@ std::string TwoDigits(int32_t value) { return value < 10 ? "0" + std::to_string(
 std::string UITimer::FormatTime(float seconds, const std::string& format) {
     // Whole seconds rounded down; the battle logic's last write at a time-out can lie just
     // below zero, which must not show as "00:-1".
+    // (Not a number compares false and reads 0; a time past the 32-bit range saturates.)
     int32_t whole = 0;
-    if (std::isfinite(seconds) && seconds > 0.0f)
-        whole = seconds >= 2147483520.0f ? INT32_MAX : static_cast<int32_t>(std::floor(seconds));
-    else if (seconds == INFINITY)
-        whole = INT32_MAX;
-    whole = std::max(whole, 0);
+    if (seconds > 0.0f) whole = seconds >= 2147483520.0f ? INT32_MAX : static_cast<int32_t>(std::floor(seconds));
     return Eng::Format(format, TwoDigits(whole / 60), TwoDigits(whole % 60));
 }
 

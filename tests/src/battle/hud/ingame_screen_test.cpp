@@ -182,11 +182,15 @@ TEST_F(BackToMenuTest, TheHomeSceneLoadsUnderTheLoadingOverlayWhichLeavesAfterwa
 
 // ---- the health bar ------------------------------------------------------------------------
 
-TEST(HealthBarTest, TheBarShowsTheHealthAsAShareOfTheMaximumNeverAboveFull) {
-    Eng::Engine engine;
+class HealthBarTest : public TestSupport::EngineTest {};
+
+TEST_F(HealthBarTest, TheBarShowsTheHealthAsAShareOfTheMaximumNeverAboveFull) {
     Eng::GameObject* go = Eng::CreateUIObject("Bar");
+    go->SetActive(false);
     auto* bar = go->AddComponent<UIHealthBar>();
     bar->sliderHealthBar = go->AddComponent<Eng::Slider>();
+    go->SetActive(true);
+    Frame();
     bar->Setup(200, 200);
     struct Case {
         float health, current, shown;
@@ -194,11 +198,13 @@ TEST(HealthBarTest, TheBarShowsTheHealthAsAShareOfTheMaximumNeverAboveFull) {
     const Case cases[] = {{150, 150, 0.75f}, {200, 200, 1}, {260, 200, 1}, {0, 0, 0}, {50, 50, 0.25f}};
     for (const Case& c : cases) {
         bar->ChangeHealth(c.health);
+        Frame();
         EXPECT_FLOAT_EQ(bar->currentHealth, c.current) << c.health;
         EXPECT_FLOAT_EQ(bar->sliderHealthBar->value(), c.shown) << c.health;
     }
     bar->Setup(0, 0); // no maximum: empty, not a division by zero
     bar->ChangeHealth(10);
+    Frame();
     EXPECT_FLOAT_EQ(bar->sliderHealthBar->value(), 0.0f);
 }
 

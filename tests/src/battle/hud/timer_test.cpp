@@ -50,7 +50,7 @@ TEST_F(TimerTest, TheLabelShowsWholeMinutesAndSecondsAndNeverANegativeTime) {
         // The logic's last write at a time-out can lie just below zero.
         {-0.016f, "00:00"}, {-61.0f, "00:00"}, {NAN, "00:00"},
         // A time past the 32-bit range saturates instead of wrapping round.
-        {1e12f, "35791394:07"},
+        {1e12f, "35791394:07"}, {INFINITY, "35791394:07"},
     };
     for (const Case& c : cases) {
         data->TimeRunning(c.seconds);
