@@ -9,6 +9,7 @@
 #include "src/battle/hud/IngameSetting.h"
 #include "src/battle/hud/UIHealthBar.h"
 #include "src/core/language/LocaleHelper.h"
+#include "src/core/sound/SoundSetting.h"
 #include "src/ui/dialogs/Alert.h"
 #include "src/ui/dialogs/AlertContainer.h"
 #include "src/ui/dialogs/Modal.h"
@@ -20,6 +21,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/Prefs.h"
 #include "engine/ui/UI.h"
 
 #include <gtest/gtest.h>
@@ -96,9 +98,9 @@ TEST_F(IngameScreenTest, TheAttackButtonPanelOpensOnTheFirstPressAndClosesOnTheN
     EXPECT_FALSE(panel->activeSelf());
 }
 
-// ---- back to the home scene -----------------------------------------------------------------
+// ---- the settings modal: volumes and the way back home-------------------------------------------------------------
 
-class BackToMenuTest : public TestSupport::EngineTest {
+class IngameSettingModalTest : public TestSupport::EngineTest {
 protected:
     void SetUp() override {
         Content::RegisterDialogContent();
@@ -134,7 +136,7 @@ protected:
     static inline bool s_coveredWhileLoading = false;
 };
 
-TEST_F(BackToMenuTest, LeavingAsksFirstAndCancelKeepsTheBattle) {
+TEST_F(IngameSettingModalTest, LeavingAsksFirstAndCancelKeepsTheBattle) {
     UI::Alert* alert = AskToLeave();
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->titleTxt->text(), "");
@@ -151,7 +153,7 @@ TEST_F(BackToMenuTest, LeavingAsksFirstAndCancelKeepsTheBattle) {
     EXPECT_EQ(Eng::GameObject::Find("HomeStandIn"), nullptr);
 }
 
-TEST_F(BackToMenuTest, ConfirmingClosesTheSettingsAndLoadsTheHomeScene) {
+TEST_F(IngameSettingModalTest, ConfirmingClosesTheSettingsAndLoadsTheHomeScene) {
     UI::Alert* alert = AskToLeave();
     ASSERT_NE(alert, nullptr);
     alert->positiveBtn->Press();
@@ -163,7 +165,27 @@ TEST_F(BackToMenuTest, ConfirmingClosesTheSettingsAndLoadsTheHomeScene) {
     EXPECT_EQ(log.Count(Eng::LogType::Error), 0) << ::testing::PrintToString(log.Messages());
 }
 
-TEST_F(BackToMenuTest, TheHomeSceneLoadsUnderTheLoadingOverlayWhichLeavesAfterwards) {
+TEST_F(IngameSettingModalTest, TheSettingsSlidersSetTheStoredVolumes) {
+    auto* sound = UI::ModalContainer::stackModal.back()->GetComponent<SoundSetting>();
+    ASSERT_NE(sound, nullptr);
+    Eng::Slider* music = sound->sliderMusic.slider.get();
+    ASSERT_NE(music, nullptr);
+    EXPECT_FLOAT_EQ(music->minValue(), sound->minValue);
+    // Drag the music slider's handle to the far left: the channel goes to the minimum.
+    const Eng::Vec2 from = TestSupport::Hud::ScreenOf(music->handleRect()->transform());
+    TestSupport::Hud::Press(from);
+    Frame();
+    for (int i = 1; i <= 10; ++i) {
+        TestSupport::Hud::MoveTo(from - Eng::Vec2{60.0f * static_cast<float>(i), 0});
+        Frame();
+    }
+    TestSupport::Hud::Release(from - Eng::Vec2{600, 0});
+    Frame();
+    EXPECT_FLOAT_EQ(music->value(), sound->minValue);
+    EXPECT_FLOAT_EQ(Eng::Prefs::GetFloat("SMG_QV_BGS", 0), sound->minValue);
+}
+
+TEST_F(IngameSettingModalTest, TheHomeSceneLoadsUnderTheLoadingOverlayWhichLeavesAfterwards) {
     Content::RegisterLoadingOverlayContent();
     Eng::Instantiate(*Eng::Assets::GetTemplate(Content::kLoadingOverlayTemplate));
     auto* overlay = Velk21::Loading::LoadingUIController::Instance();
