@@ -1,7 +1,9 @@
 // The countdown label: minutes and seconds of the remaining time, two digits each, never below
 // zero; in a campaign battle it follows the battle logic's clock, and opening the in-battle
 // settings does not stop that clock.
+#include "src/battle/control/ScriptingArtilleryController.h"
 #include "src/battle/hud/IngameScreen.h"
+#include "src/battle/hud/MiniMapRenderer.h"
 #include "src/battle/hud/UITimer.h"
 #include "src/ui/dialogs/Modal.h"
 #include "src/ui/dialogs/ModalContainer.h"
@@ -121,6 +123,32 @@ TEST_F(BattleTimerTest, TheLabelCountsTheBattleDownAndTheSettingsModalLeavesTheC
     EXPECT_TRUE(UI::ModalContainer::stackModal.empty());
     EXPECT_EQ(logic->gameState, GameState::Playing);
     EXPECT_NEAR(logic->timeBattleRemain, opened - 2.5f, 0.05f);
+}
+
+TEST_F(BattleTimerTest, TheGunsAPhaseBringsInShowOnTheMiniMapWhereTheyStand) {
+    StartSarvo();
+    Frames(30);
+    auto* phase = dynamic_cast<BattleTesting::GBC::ScriptingArtilleryController*>(scripting->scriptingControllers.front().get());
+    ASSERT_NE(phase, nullptr);
+    auto* renderer = Eng::Engine::FindAnyObjectByType<Hud::MiniMapRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_FALSE(phase->EnemyWeapons().empty());
+    for (const auto& gun : phase->EnemyWeapons()) {
+        ASSERT_TRUE(gun);
+        Eng::RectTransform* icon = renderer->IconOf(gun->transform().GetInstanceID());
+        ASSERT_NE(icon, nullptr) << gun->gameObject().name();
+        const Eng::Vec2 expected = renderer->WorldToMinimap(gun->transform().position());
+        EXPECT_NEAR(icon->anchoredPosition().x, expected.x, 0.5f) << "placed where the gun was spawned";
+        EXPECT_NEAR(icon->anchoredPosition().y, expected.y, 3.0f); // spawned a little above the ground, then settled
+    }
+    // The player's guns are there too, left of the enemy's.
+    for (const auto& gun : phase->allyWeapon) {
+        ASSERT_TRUE(gun);
+        Eng::RectTransform* icon = renderer->IconOf(gun->transform().GetInstanceID());
+        ASSERT_NE(icon, nullptr);
+        EXPECT_LT(icon->anchoredPosition().x,
+                  renderer->IconOf(phase->EnemyWeapons().front()->transform().GetInstanceID())->anchoredPosition().x);
+    }
 }
 
 } // namespace
