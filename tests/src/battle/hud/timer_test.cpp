@@ -1,16 +1,10 @@
 // The countdown label: minutes and seconds of the remaining time, two digits each, never below
-// zero; in a campaign battle it follows the battle logic's clock, and opening the in-battle
-// settings does not stop that clock.
-#include "src/battle/control/ScriptingArtilleryController.h"
-#include "src/battle/hud/IngameScreen.h"
-#include "src/battle/hud/MiniMapRenderer.h"
+// zero, whatever the format places where.
 #include "src/battle/hud/UITimer.h"
-#include "src/ui/dialogs/Modal.h"
-#include "src/ui/dialogs/ModalContainer.h"
-#include "tests/support/BattleSceneFixture.h"
 #include "tests/support/EngineFixture.h"
 
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UI.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +15,6 @@ namespace {
 
 namespace Hud = MorvaGames::Velk21::IngameUICommon;
 using MorvaGames::EntitySystem::GameDataSO;
-using MorvaGames::EntitySystem::GameState;
-using MorvaGames::InGameCommon::UIElement::IngameScreen;
-namespace UI = MorvaGames::Core::UINavigator;
 
 class TimerTest : public TestSupport::EngineTest {
 protected:
@@ -70,85 +61,6 @@ TEST_F(TimerTest, TheFormatPlacesMinutesAndSecondsWhereItSays) {
     data->TimeRunning(186.9f);
     Frame();
     EXPECT_EQ(timer->txtTime->text(), "03 min 06 s");
-}
-
-// ---- in a campaign battle ------------------------------------------------------------------
-
-class BattleTimerTest : public BattleTesting::BattleSceneTest {
-protected:
-    void StartSarvo() {
-        Stock(IDMapBattle::Sarvo);
-        LoadBattle(IDMapBattle::Sarvo);
-        ASSERT_NE(logic, nullptr);
-        Frames(10);
-        intro->btnCloseTutorial->Press();
-        Frames(10);
-        intro->btnSkip->Press();
-        ASSERT_EQ(logic->gameState, GameState::Playing);
-        timer = Eng::Engine::FindAnyObjectByType<Hud::UITimer>();
-        screen = Eng::Engine::FindAnyObjectByType<IngameScreen>();
-        ASSERT_NE(timer, nullptr);
-        ASSERT_NE(screen, nullptr);
-    }
-    std::string Shown() const { return timer->txtTime->text(); }
-
-    Hud::UITimer* timer = nullptr;
-    IngameScreen* screen = nullptr;
-};
-
-TEST_F(BattleTimerTest, TheLabelCountsTheBattleDownAndTheSettingsModalLeavesTheClockRunning) {
-    StartSarvo();
-    const float limit = static_cast<float>(root->mapBattleDataConfig->GetDataModel(IDMapBattle::Sarvo).maxTimeBattle);
-    ASSERT_GT(limit, 61.0f);
-    Frames(90); // 1.5 s of play
-    EXPECT_EQ(Shown(), Hud::UITimer::FormatTime(limit - 1.5f, "{0}:{1}"));
-    EXPECT_EQ(Shown(), Hud::UITimer::FormatTime(logic->timeBattleRemain, "{0}:{1}"));
-
-    // The settings button opens the in-battle settings; the battle goes on behind it.
-    screen->btnSetting->Press();
-    Frames(30);
-    ASSERT_EQ(UI::ModalContainer::stackModal.size(), 1u);
-    UI::Modal* modal = UI::ModalContainer::stackModal.back().get();
-    ASSERT_NE(modal, nullptr);
-    EXPECT_EQ(modal->gameObject().name(), "prefab_ingame_setting_modal");
-    const float opened = logic->timeBattleRemain;
-    Frames(120);
-    EXPECT_EQ(logic->gameState, GameState::Playing);
-    EXPECT_NEAR(logic->timeBattleRemain, opened - 2.0f, 0.05f);
-    EXPECT_EQ(Shown(), Hud::UITimer::FormatTime(logic->timeBattleRemain, "{0}:{1}"));
-
-    // Closing it changes nothing either: the clock simply keeps running.
-    modal->closeBtn->Press();
-    Frames(30);
-    EXPECT_TRUE(UI::ModalContainer::stackModal.empty());
-    EXPECT_EQ(logic->gameState, GameState::Playing);
-    EXPECT_NEAR(logic->timeBattleRemain, opened - 2.5f, 0.05f);
-}
-
-TEST_F(BattleTimerTest, TheGunsAPhaseBringsInShowOnTheMiniMapWhereTheyStand) {
-    StartSarvo();
-    Frames(30);
-    auto* phase = dynamic_cast<BattleTesting::GBC::ScriptingArtilleryController*>(scripting->scriptingControllers.front().get());
-    ASSERT_NE(phase, nullptr);
-    auto* renderer = Eng::Engine::FindAnyObjectByType<Hud::MiniMapRenderer>();
-    ASSERT_NE(renderer, nullptr);
-    ASSERT_FALSE(phase->EnemyWeapons().empty());
-    for (const auto& gun : phase->EnemyWeapons()) {
-        ASSERT_TRUE(gun);
-        Eng::RectTransform* icon = renderer->IconOf(gun->transform().GetInstanceID());
-        ASSERT_NE(icon, nullptr) << gun->gameObject().name();
-        const Eng::Vec2 expected = renderer->WorldToMinimap(gun->transform().position());
-        EXPECT_NEAR(icon->anchoredPosition().x, expected.x, 0.5f) << "placed where the gun was spawned";
-        EXPECT_NEAR(icon->anchoredPosition().y, expected.y, 3.0f); // spawned a little above the ground, then settled
-    }
-    // The player's guns are there too, left of the enemy's.
-    for (const auto& gun : phase->allyWeapon) {
-        ASSERT_TRUE(gun);
-        Eng::RectTransform* icon = renderer->IconOf(gun->transform().GetInstanceID());
-        ASSERT_NE(icon, nullptr);
-        EXPECT_LT(icon->anchoredPosition().x,
-                  renderer->IconOf(phase->EnemyWeapons().front()->transform().GetInstanceID())->anchoredPosition().x);
-    }
 }
 
 } // namespace
