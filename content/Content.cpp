@@ -3,6 +3,7 @@
 #include "content/audio/AudioContent.h"
 #include "content/battle/BattleContent.h"
 #include "content/battle/ResultContent.h"
+#include "content/battle/BattleHud.h"
 #include "content/front_end/home/HomeContent.h"
 #include "content/front_end/map_battle/MapBattleContent.h"
 #include "content/front_end/mission/MissionContent.h"
@@ -40,6 +41,7 @@ void RegisterAll() {
     RegisterStartupContent();
     RegisterLanguageContent();
     RegisterBattleContent();
+    RegisterBattleHudContent();
     RegisterDialogContent();
     RegisterWidgetContent();
     RegisterHomeContent();

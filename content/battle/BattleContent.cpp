@@ -5,6 +5,7 @@
 #include "content/battle/CampaignBattles.h"
 #include "content/battle/BattleTuning.h"
 #include "content/battle/AimHud.h"
+#include "content/battle/BattleHud.h"
 #include "content/battle/SoldierTemplates.h"
 #include "content/battle/WeaponTemplates.h"
 #include "src/battle/ammunition/Mortar.h"
@@ -286,7 +287,7 @@ void RegisterBattleContent() {
     registered = true;
     RegisterWeaponTemplates(nullptr);
     RegisterSoldierTemplates();
-    Eng::SceneManager::RegisterScene(kTestBattleScene, [](Eng::Scene&) { BuildBattleScene(TestBattleData()); });
+    Eng::SceneManager::RegisterScene(kTestBattleScene, [](Eng::Scene&) { BuildBattleHud(TestBattleData(), BuildBattleScene(TestBattleData()), nullptr); });
     RegisterBattleShowcase();
     RegisterCampaignBattles();
 }

@@ -1,5 +1,6 @@
 #include "content/battle/CampaignBattles.h"
 
+#include "content/battle/BattleHud.h"
 #include "content/battle/BattleLook.h"
 #include "content/battle/CampaignArtillery.h"
 #include "content/battle/CampaignBattleDemo.h"
@@ -303,6 +304,7 @@ void BuildCampaignBattle(const BattleDefinition& battle) {
     for (Eng::Component* picker : artillery.injected) scope->autoInjectComponents.emplace_back(picker);
     for (Eng::GameObject* gun : scene.allyGuns) scope->autoInjectGameObjects.emplace_back(gun);
     AddBattleResult(controller, scope);
+    BuildBattleHud(battle.scene, scene, controller->gameDataSo);
 }
 
 void RegisterCampaignBattles() {
