@@ -3,6 +3,7 @@
 #include "content/audio/AudioContent.h"
 #include "content/battle/BattleContent.h"
 #include "content/front_end/home/HomeContent.h"
+#include "content/front_end/inventory/InventoryContent.h"
 #include "content/front_end/map_battle/MapBattleContent.h"
 #include "content/language/LanguageContent.h"
 #include "content/startup/StartupContent.h"
@@ -40,6 +41,7 @@ void RegisterAll() {
     RegisterRewardContent();
     RegisterLoadingOverlayContent();
     RegisterMapBattleContent();
+    RegisterInventoryContent();
 }
 
 const std::string& FirstSceneName() {
