@@ -19,6 +19,9 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
+#include <string>
+#include <vector>
+
 namespace Content {
 
 namespace {
@@ -54,16 +57,51 @@ void Localise(Eng::Text& text, const std::string& table, const std::string& key)
     localise->textLocalized = &text;
 }
 
-// The catalogue's item pictures: an item without one of its own shows its report picture (a
-// gun, a shell or a soldier).
-void RegisterItemIcons() {
-    const auto& catalogues = Catalogues();
-    if (!catalogues.inventoryItemDataConfig || !catalogues.battleReportSpriteConfig) return;
-    for (const auto& e : catalogues.inventoryItemDataConfig->data) {
-        if (e.iconItem.empty() || ItemSprites::Get(e.iconItem)) continue;
-        if (Eng::Sprite* glyph = ItemSprites::Get(catalogues.battleReportSpriteConfig->GetSpriteAlly(e.idItem)))
-            ItemSprites::Register(e.iconItem, glyph);
+bool Has(const std::string& key, const char* part) { return key.find(part) != std::string::npos; }
+
+// A picture for an item key, drawn by what the item is: guns, mortars, rocket launchers,
+// launch tubes and small arms; shells, grenades and charges; soldiers.
+Eng::Sprite* ItemGlyph(const std::string& key, IDCategoryInventoryItem category) {
+    const Eng::Color c = Eng::Color::Hex(0x8AA65C);
+    using P = std::vector<Eng::Vec2>;
+    if (category == IDCategoryInventoryItem::Soldier)
+        return Eng::Sprite::MakePolygon(key, P{{-0.12f, -0.25f}, {0.12f, -0.25f}, {0.1f, 0.08f}, {0.06f, 0.12f},
+                                               {0.06f, 0.25f}, {-0.06f, 0.25f}, {-0.06f, 0.12f}, {-0.1f, 0.08f}}, c);
+    if (Has(key, "grenade")) return Eng::Sprite::MakeCircle(key, 0.36f, c);
+    if (Has(key, "blowup"))
+        return Eng::Sprite::MakePolygon(key, P{{-0.22f, -0.16f}, {0.22f, -0.16f}, {0.22f, 0.1f}, {0.04f, 0.1f},
+                                               {0.1f, 0.24f}, {0.05f, 0.25f}, {-0.01f, 0.1f}, {-0.22f, 0.1f}}, c);
+    if (category == IDCategoryInventoryItem::Bullet) {
+        if (Has(key, "mortar")) // a finned bomb
+            return Eng::Sprite::MakePolygon(key, P{{-0.1f, -0.25f}, {0.1f, -0.25f}, {0.05f, -0.12f}, {0.08f, 0.1f},
+                                                   {0, 0.25f}, {-0.08f, 0.1f}, {-0.05f, -0.12f}}, c);
+        const float w = Has(key, "9mm") || Has(key, "7d62") ? 0.06f : 0.1f; // small-arms rounds are slimmer
+        return Eng::Sprite::MakePolygon(key, P{{-w, -0.25f}, {w, -0.25f}, {w, 0.1f}, {0, 0.25f}, {-w, 0.1f}}, c);
     }
+    if (Has(key, "mortar")) // a steep tube on a base plate
+        return Eng::Sprite::MakePolygon(key, P{{-0.22f, -0.25f}, {0.2f, -0.25f}, {0.2f, -0.2f}, {0.0f, -0.18f},
+                                               {0.16f, 0.22f}, {0.08f, 0.25f}, {-0.08f, -0.16f}, {-0.22f, -0.2f}}, c);
+    if (Has(key, "rocket")) // a rail rack over a carriage
+        return Eng::Sprite::MakePolygon(key, P{{-0.25f, -0.25f}, {0.25f, -0.25f}, {0.25f, -0.08f}, {0.1f, -0.08f},
+                                               {0.25f, 0.16f}, {0.18f, 0.22f}, {-0.12f, -0.08f}, {-0.25f, -0.08f}}, c);
+    if (Has(key, "bazoka")) // a shoulder tube
+        return Eng::Sprite::MakePolygon(key, P{{-0.25f, -0.03f}, {0.25f, -0.03f}, {0.25f, 0.05f}, {-0.25f, 0.05f},
+                                               {-0.25f, 0.01f}, {0.02f, 0.01f}, {0.0f, -0.12f}, {-0.05f, -0.12f},
+                                               {-0.04f, -0.03f}}, c);
+    if (Has(key, "smg") || Has(key, "ar_") || Has(key, "dp28")) // a rifle: stock, body, barrel
+        return Eng::Sprite::MakePolygon(key, P{{-0.25f, -0.08f}, {-0.1f, -0.02f}, {0.25f, -0.02f}, {0.25f, 0.02f},
+                                               {-0.05f, 0.04f}, {-0.05f, 0.06f}, {-0.25f, 0.03f}}, c);
+    // A field gun: carriage, then a barrel raised to the right.
+    return Eng::Sprite::MakePolygon(key, P{{-0.25f, -0.2f}, {0.15f, -0.2f}, {0.1f, -0.05f}, {0.25f, 0.15f},
+                                           {0.2f, 0.2f}, {0.0f, 0.0f}, {-0.2f, -0.05f}}, c);
+}
+
+// The catalogue's item pictures that nothing has registered yet.
+void RegisterItemIcons() {
+    const auto& catalogue = Catalogues().inventoryItemDataConfig;
+    if (!catalogue) return;
+    for (const auto& e : catalogue->data)
+        if (!e.iconItem.empty() && !ItemSprites::Get(e.iconItem)) ItemSprites::Register(e.iconItem, ItemGlyph(e.iconItem, e.idCategory));
 }
 
 // A grid row: the category header over the row of cell slots; its height follows what shows.
@@ -104,11 +142,14 @@ Eng::GameObject* BuildCell() {
     Fill(*item, kPanel);
     auto* view = item->AddComponent<InventoryItemView>();
     view->btnItem = item->AddComponent<Eng::Button>();
-    Eng::GameObject* icon = Element("Icon", item->transform(), {128, 128}, {0, 24});
+    Eng::GameObject* icon = Element("Icon", item->transform(), {104, 104}, {0, 40});
     view->imgItem = icon->AddComponent<Eng::Image>();
     view->imgItem->SetPreserveAspect(true);
     view->imgItem->SetRaycastTarget(false);
-    view->txtAmount = Label("Amount", item->transform(), {180, 44}, {0, -76}, "", kBodySize, kText, true);
+    // Many pictures look alike: the cell names its item too.
+    view->txtNameItem = Label("Name", item->transform(), {188, 48}, {0, -38}, "", 18, kTextDim);
+    view->txtNameItem->SetRaycastTarget(false);
+    view->txtAmount = Label("Amount", item->transform(), {180, 40}, {0, -84}, "", kBodySize, kText, true);
     view->txtAmount->SetRaycastTarget(false);
     view->inventoryItemDataConfig = Catalogues().inventoryItemDataConfig.get();
     return cell;
@@ -126,7 +167,7 @@ InventoryStatView* StatRow(Eng::Transform& parent, const std::string& name, Eng:
 
 DetailInventoryItemPanel* BuildPanel(Eng::GameObject& root) {
     Eng::GameObject* panelObj = Element("DetailPanel", root.transform(), kPanelSize, kPanelAt);
-    Fill(*panelObj, kPanel);
+    Fill(*panelObj, kPanel, Panel(kPanelSize, 16));
     auto* panel = panelObj->AddComponent<DetailInventoryItemPanel>();
     panel->txtDescriptionHint = Label("Hint", panelObj->transform(), {520, 160}, {0, 0}, "", kBodySize, kTextDim);
     Localise(*panel->txtDescriptionHint, "inventory_table", "inventory_hint_str");
@@ -156,7 +197,7 @@ DetailInventoryItemPanel* BuildPanel(Eng::GameObject& root) {
 void BuildInventoryScreen(Eng::GameObject& root) {
     RegisterItemIcons();
     Stretch(root);
-    Fill(root, kBackground);
+    root.AddComponent<Eng::Image>()->SetColor(kBackground); // square to the screen's edges
     root.AddComponent<Eng::CanvasGroup>();
     auto* scope = root.AddComponent<CommonScope>();
     auto* screen = root.AddComponent<InventoryScreen>();
@@ -168,7 +209,7 @@ void BuildInventoryScreen(Eng::GameObject& root) {
     Localise(*title, "common_table", "inventory_str");
 
     Eng::GameObject* gridObj = Element("Grid", root.transform(), kGridSize, kGridAt);
-    Fill(*gridObj, kPanelDark);
+    Fill(*gridObj, kPanelDark, Panel(kGridSize, 16));
     gridObj->AddComponent<Eng::RectMask2D>();
     auto* scroll = gridObj->AddComponent<Eng::ScrollRect>();
     auto* content = Eng::CreateUIObject("Content", &gridObj->transform())->transformAs<Eng::RectTransform>();
@@ -201,6 +242,7 @@ void BuildInventoryScreen(Eng::GameObject& root) {
 } // namespace
 
 void RegisterInventoryContent() {
+    RegisterItemIcons();
     Eng::Assets::RegisterTemplateWith<Eng::RectTransform>(kInventoryScreenKey, &BuildInventoryScreen);
 }
 

@@ -1,7 +1,7 @@
 #include "src/front_end/inventory/DetailInventoryItemPanel.h"
 
 #include "src/core/language/LocaleInventoryHelper.h"
-#include "src/game_data/report_views/ItemSprites.h"
+#include "src/front_end/inventory/InventoryIcon.h"
 #include "src/ui/dialogs/AlertContainer.h"
 #include "src/ui/dialogs/PurchaseModalContainer.h"
 
@@ -77,8 +77,8 @@ void DetailInventoryItemPanel::OnPurchaseItem() {
     // The dialog may answer after the screen has gone.
     Eng::Ref<DetailInventoryItemPanel> self(this);
     UI::PurchaseModalContainer::Show(
-        kPurchaseModalKey, std::to_string(_dataItem->SubCategoryId), "", ItemSprites::Get(currency.imgIcon),
-        static_cast<int32_t>(entry.quantityPack), entry.priceOther.amount, "", description, ItemSprites::Get(entry.iconItem),
+        kPurchaseModalKey, std::to_string(_dataItem->SubCategoryId), "", InventoryIcon(currency.imgIcon),
+        static_cast<int32_t>(entry.quantityPack), entry.priceOther.amount, "", description, InventoryIcon(entry.iconItem),
         [self](int32_t packs, std::string id) {
             if (self) self->OnConfirmPurchase(packs, id);
         },

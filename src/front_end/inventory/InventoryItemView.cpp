@@ -1,6 +1,9 @@
 #include "src/front_end/inventory/InventoryItemView.h"
 
-#include "src/game_data/report_views/ItemSprites.h"
+#include "src/core/language/LocaleInventoryHelper.h"
+#include "src/front_end/inventory/InventoryIcon.h"
+
+#include "engine/l10n/Format.h"
 
 #include <string>
 
@@ -15,13 +18,15 @@ void InventoryItemView::Renderer(std::shared_ptr<InventoryItemDataModel> data, C
     if (callback) actionOnClickItem = std::move(callback);
     dataItem = std::move(data);
     if (txtAmount) txtAmount->SetText(std::to_string(dataItem->Quantity));
+    if (txtNameItem)
+        txtNameItem->SetText(MorvaGames::LocaleInventoryHelper::GetLocale(Eng::Format("weapon_{0}", dataItem->SubCategoryId)));
     if (imgItem) {
         // A catalogue miss is the all-zero entry: no icon.
         const InventoryConfigDataModel entry =
             inventoryItemDataConfig
                 ? inventoryItemDataConfig->GetItem(dataItem->CategoryId, static_cast<IDInventoryItem>(dataItem->SubCategoryId))
                 : InventoryConfigDataModel{};
-        imgItem->SetSprite(ItemSprites::Get(entry.iconItem));
+        imgItem->SetSprite(InventoryIcon(entry.iconItem));
     }
 }
 

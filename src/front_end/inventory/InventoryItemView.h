@@ -16,7 +16,7 @@ class InventoryItemView : public Eng::Behaviour {
 public:
     using ClickCallback = std::function<void(std::shared_ptr<InventoryItemDataModel>)>;
 
-    // In the template; the game leaves it as the template has it.
+    // The item's localised name, when the template has the label.
     Eng::Ref<Eng::Text> txtNameItem;
     Eng::Ref<Eng::Text> txtAmount;
     Eng::Ref<Eng::Button> btnItem;
@@ -28,7 +28,8 @@ public:
     // The record shown (the holder's own object).
     std::shared_ptr<InventoryItemDataModel> dataItem;
 
-    // Shows `data` (nothing when it is empty); a given callback replaces the kept one.
+    // Shows `data` (nothing when it is empty): quantity, icon and name; a given callback
+    // replaces the kept one.
     void Renderer(std::shared_ptr<InventoryItemDataModel> data, ClickCallback callback);
     // Runs the callback with the shown record.
     void OnClickItem();

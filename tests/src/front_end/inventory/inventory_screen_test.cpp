@@ -8,6 +8,7 @@
 #include "content/language/LanguageContent.h"
 #include "content/ui/DialogContent.h"
 #include "content/ui/RewardContent.h"
+#include "content/ui/UiLook.h"
 #include "content/ui/WidgetContent.h"
 #include "src/front_end/inventory/InventoryScreen.h"
 #include "src/game_data/economy/reward/SystemReward.h"
@@ -16,15 +17,20 @@
 #include "src/ui/screens/ScreenContainer.h"
 
 #include "engine/assets/Assets.h"
+#include "engine/backend/sdl/SdlOffscreen.h"
+#include "engine/backend/sdl/SdlSurface.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/l10n/Localization.h"
 #include "engine/tasks/Scheduler.h"
+#include "engine/input/Screen.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,17 +93,18 @@ protected:
 
     // The screen template on the test's catalogue; `perRow` fixes the cells per row (0: as many
     // as fit).
-    void Configure(int perRow) {
+    void Configure(int perRow, std::shared_ptr<InventoryItemDataConfig> catalogue = nullptr) {
+        if (!catalogue) catalogue = items;
         Eng::GameObject* tpl = Eng::Assets::GetTemplate(Content::kInventoryScreenKey);
         ASSERT_NE(tpl, nullptr);
         auto* s = tpl->GetComponent<InventoryScreen>();
-        s->inventoryItemDataConfig = items;
+        s->inventoryItemDataConfig = catalogue;
         s->inventoryListAdapter->Params.cellsPerRow = perRow;
-        s->inventoryListAdapter->inventoryItemDataConfig = items.get();
+        s->inventoryListAdapter->inventoryItemDataConfig = catalogue.get();
     }
-    // Pushes the screen and lets it fill.
-    void Open(int perRow = 4) {
-        Configure(perRow);
+    // Pushes the screen (on the test's catalogue unless given) and lets it fill.
+    void Open(int perRow = 4, std::shared_ptr<InventoryItemDataConfig> catalogue = nullptr) {
+        Configure(perRow, catalogue);
         UI::ScreenContainer::Push(Content::kInventoryScreenKey).Forget();
         Frames(3);
         screen = Eng::FindAnyObjectByType<InventoryScreen>();
@@ -300,6 +307,56 @@ TEST_F(InventoryScreenTest, APurchaseThatEndsAfterTheScreenHasGoneStillDeliversA
     for (size_t i = 1; i < purchases.held.size(); ++i) purchases.held[i]();
     Settle();
     EXPECT_EQ(Eng::FindAnyObjectByType<NotEnoughCurrencyModal>(), nullptr);
+}
+
+// Drawn by the desktop renderer into an offscreen 1280 x 720 target through the home scene's
+// canvas scaling, with the game's own catalogue; the picture stays in the build folder
+// (screenshots/) to look at.
+TEST_F(InventoryScreenTest, DrawnTheGridShowsHeaderBarsAndCellsBesideThePanel) {
+    constexpr int kWidth = 1280, kHeight = 720;
+    Eng::Screen::SetSize(kWidth, kHeight);
+    auto* scaler = canvas->gameObject().AddComponent<Eng::CanvasScaler>();
+    scaler->SetUiScaleMode(Eng::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler->SetReferenceResolution({1920, 1080});
+    scaler->SetMatchWidthOrHeight(1.0f);
+    Eng::Sdl::SdlOffscreen target(kWidth, kHeight);
+    Eng::RenderModule::Get().SetRenderer(target.renderer());
+    Open(0, Content::Catalogues().inventoryItemDataConfig);
+    Frames(30);
+    const Eng::RasterImage img = target.Capture();
+    const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "screenshots";
+    std::filesystem::create_directories(folder);
+    std::string error;
+    EXPECT_TRUE(Eng::Sdl::SavePng(img, (folder / "inventory.png").string(), error)) << error;
+    // And with the buy dialog open over it.
+    panel->btnBuyMore->onClick.Invoke();
+    Frames(30);
+    EXPECT_NE(Dialog(), nullptr);
+    EXPECT_TRUE(Eng::Sdl::SavePng(target.Capture(), (folder / "inventory_buy.png").string(), error)) << error;
+    Eng::RenderModule::Get().SetRenderer(nullptr);
+
+    auto near = [&](int x, int y, Eng::Color c) {
+        const uint32_t p = img.pixels[static_cast<size_t>(y * img.width + x)];
+        const float r = ((p >> 24) & 0xFF) / 255.0f, g = ((p >> 16) & 0xFF) / 255.0f, b = ((p >> 8) & 0xFF) / 255.0f;
+        return std::abs(r - c.r) + std::abs(g - c.g) + std::abs(b - c.b) < 0.06f;
+    };
+    auto count = [&](int x0, int y0, int x1, int y1, Eng::Color c) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += near(x, y, c);
+        return n;
+    };
+    // The grid's left part: a header bar along its top, item cells under it.
+    const int gridLeft = 100, gridRight = 700;
+    int headerRows = 0;
+    for (int y = 0; y < kHeight; ++y)
+        headerRows += count(gridLeft, y, gridRight, y + 1, Content::UiLook::kPanelEdge) > (gridRight - gridLeft) * 3 / 4;
+    EXPECT_GT(headerRows, 60) << "three header bars across the grid";
+    EXPECT_LT(headerRows, 150) << "each as tall as a header, not as a row of cells";
+    EXPECT_GT(count(gridLeft, 0, gridRight, kHeight, Eng::Color::Hex(0x8AA65C)), 3000) << "the items' pictures in the cells";
+    // The panel on the right shows the first item's row, not the hint.
+    EXPECT_GT(count(920, 100, 1240, 650, Content::UiLook::kPanel), 50000) << "the panel's field";
+    EXPECT_GT(count(920, 100, 1240, 650, Content::UiLook::kAccent), 2000) << "the buy button";
 }
 
 } // namespace
