@@ -2,7 +2,9 @@
 // window): the test battle with N guns firing (N = 10, 100) and a full-screen UI. Each iteration
 // is one engine frame; the renderer's Draw (frame mesh, textures, text and SDL's drawing) is timed
 // on its own, and the rest of the frame is the engine's update. Printed: ms per frame of drawing,
-// the ratio of drawing to update time, and how drawing grows from 10 to 100 guns.
+// the ratio of drawing to update time, how drawing grows from 10 to 100 guns, and the heap
+// allocations per frame of building the draw list and of drawing it (counted by this program's
+// operator new).
 #include "bench/RatioReporter.h"
 
 #include "content/battle/BattleContent.h"
@@ -19,11 +21,28 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
+
+namespace {
+std::atomic<long long> g_allocations{0};
+} // namespace
+
+// Every heap allocation of the program is counted (out of line, so the compiler pairs no inlined
+// malloc with a delete).
+__attribute__((noinline)) void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -43,11 +62,14 @@ class TimedRenderer : public Eng::Renderer {
 public:
     explicit TimedRenderer(std::shared_ptr<Eng::Renderer> inner) : _inner(std::move(inner)) {}
     void Draw(const Eng::DrawList& list) override {
+        const long long a0 = g_allocations.load();
         const auto t0 = std::chrono::steady_clock::now();
         _inner->Draw(list);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        allocations += g_allocations.load() - a0;
     }
     double seconds = 0;
+    long long allocations = 0;
 
 private:
     std::shared_ptr<Eng::Renderer> _inner;
@@ -55,6 +77,7 @@ private:
 
 struct Figures {
     double drawMs = 0, updateMs = 0;
+    double buildAllocations = 0, drawAllocations = 0; // per frame
 };
 std::map<std::string, Figures> g_figures;
 
@@ -63,17 +86,31 @@ void RunFrames(benchmark::State& state, Eng::Engine& engine, const std::string& 
     Eng::Sdl::SdlOffscreen target(kWidth, kHeight);
     auto timed = std::make_shared<TimedRenderer>(target.renderer());
     Eng::RenderModule::Get().SetRenderer(timed);
+    // The render phase (building the list, then the renderer's Draw) counts its allocations.
+    long long renderAllocations = 0;
+    auto render = engine.hooks().render;
+    engine.hooks().render = [&renderAllocations, render] {
+        const long long a0 = g_allocations.load();
+        render();
+        renderAllocations += g_allocations.load() - a0;
+    };
     for (int i = 0; i < 5; ++i) engine.Step(kFrame); // textures and labels made once
     timed->seconds = 0;
+    timed->allocations = 0;
+    renderAllocations = 0;
     double total = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         engine.Step(kFrame);
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
+    engine.hooks().render = render;
     Eng::RenderModule::Get().SetRenderer(nullptr); // before the target goes
     const double n = static_cast<double>(state.iterations());
-    Figures f{timed->seconds / n * 1e3, (total - timed->seconds) / n * 1e3};
+    Figures f{timed->seconds / n * 1e3, (total - timed->seconds) / n * 1e3,
+              static_cast<double>(renderAllocations - timed->allocations) / n, static_cast<double>(timed->allocations) / n};
+    state.counters["build_allocs"] = f.buildAllocations;
+    state.counters["draw_allocs"] = f.drawAllocations;
     state.counters["draw_ms"] = f.drawMs;
     state.counters["update_ms"] = f.updateMs;
     state.counters["draw_per_update"] = f.updateMs > 0 ? f.drawMs / f.updateMs : 0.0;
@@ -164,10 +201,11 @@ BENCHMARK(BM_FullScreenUi)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return BenchSupport::RunWithRatios(argc, argv, [](const BenchSupport::RatioReporter&) {
-        std::printf("\n%-12s %10s %10s %14s\n", "frame", "draw ms", "update ms", "draw / update");
+        std::printf("\n%-12s %10s %10s %14s %14s %13s\n", "frame", "draw ms", "update ms", "draw / update",
+                    "build allocs", "draw allocs");
         for (auto& [name, f] : g_figures)
-            std::printf("%-12s %10.3f %10.3f %13.2fx\n", name.c_str(), f.drawMs, f.updateMs,
-                        f.updateMs > 0 ? f.drawMs / f.updateMs : 0.0);
+            std::printf("%-12s %10.3f %10.3f %13.2fx %14.1f %13.1f\n", name.c_str(), f.drawMs, f.updateMs,
+                        f.updateMs > 0 ? f.drawMs / f.updateMs : 0.0, f.buildAllocations, f.drawAllocations);
         auto a = g_figures.find("battle/10"), b = g_figures.find("battle/100");
         if (a != g_figures.end() && b != g_figures.end() && a->second.drawMs > 0)
             std::printf("x10 guns -> x%.2f draw time, x%.2f update time\n", b->second.drawMs / a->second.drawMs,

@@ -5,6 +5,7 @@
 #include "content/battle/ResultContent.h"
 #include "content/battle/BattleHud.h"
 #include "content/front_end/home/HomeContent.h"
+#include "content/front_end/inventory/InventoryContent.h"
 #include "content/front_end/map_battle/MapBattleContent.h"
 #include "content/front_end/mission/MissionContent.h"
 #include "content/front_end/quiz/QuizContent.h"
@@ -54,6 +55,7 @@ void RegisterAll() {
     RegisterQuizContent();
     RegisterSettingContent();
     RegisterReadyContent();
+    RegisterInventoryContent();
 }
 
 const std::string& FirstSceneName() {

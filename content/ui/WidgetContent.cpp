@@ -63,7 +63,7 @@ void BuildPurchaseModal(Eng::GameObject& root) {
     stepper->numberText = Label(*Child(stepperGo->transform(), "Count", {0, 0}, {160, 64}), kTitleSize, kText);
     modal->buyCountPack = stepper;
 
-    Eng::GameObject* cost = Child(t, "Cost", {24, -120}, {240, 48});
+    Eng::GameObject* cost = Child(t, "Cost", {112, -120}, {240, 48}); // starts right of the unit icon
     modal->txtCost = Label(*cost, kBodySize, kAccent, Eng::TextAnchor::MiddleLeft);
     Eng::GameObject* unit = Child(t, "IconUnit", {-40, -120}, {48, 48});
     modal->iconUnit = unit->AddComponent<Eng::Image>();

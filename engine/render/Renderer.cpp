@@ -48,10 +48,13 @@ void DrawList::WorldOrder(std::vector<std::pair<ItemKind, size_t>>& out) const {
         case ItemKind::Line: default: return lines[e.second].key;
         }
     };
-    std::stable_sort(out.begin(), out.end(), [&](const auto& a, const auto& b) {
+    // Same layer and order: the order of collection (kind, then index). A full order, so a plain
+    // sort gives it without the scratch buffer a stable sort takes each frame.
+    std::sort(out.begin(), out.end(), [&](const auto& a, const auto& b) {
         const SortKey &ka = keyOf(a), &kb = keyOf(b);
         if (ka.layer != kb.layer) return ka.layer < kb.layer;
-        return ka.order < kb.order; // same layer and order: the order of collection
+        if (ka.order != kb.order) return ka.order < kb.order;
+        return a < b;
     });
 }
 
@@ -110,7 +113,20 @@ void RenderModule::RenderFrame() {
     _renderer->Draw(_list);
 }
 
+std::vector<Vec3> RenderModule::TakePoints() {
+    if (_sparePoints.empty()) return {};
+    std::vector<Vec3> points = std::move(_sparePoints.back());
+    _sparePoints.pop_back();
+    return points;
+}
+
 void RenderModule::BuildList() {
+    // The point buffers of last frame's trails and lines are kept for this frame's.
+    for (auto* strips : {&_list.trails, &_list.lines})
+        for (StripDraw& d : *strips) {
+            d.points.clear();
+            if (d.points.capacity() > 0) _sparePoints.push_back(std::move(d.points));
+        }
     _list.Clear();
     _list.frame = Time::frameCount();
     _list.time = Time::time();
@@ -156,23 +172,29 @@ void RenderModule::BuildList() {
     std::sort(_list.sprites.begin(), _list.sprites.end(),
               [](const SpriteDraw& a, const SpriteDraw& b) { return a.key < b.key; });
 
+    // The systems are put in order (each has a key of its own), then their particles listed.
+    _systems.clear();
     particleSystems.ForEach([&](ParticleSystem* ps, uint64_t seq) {
         if (!ps->IsAlive() || !ps->isActiveAndEnabled()) return;
-        const SortKey key{SortingLayers::ValueOf(ps->sortingLayerName), ps->sortingOrder, seq};
-        for (const auto& p : ps->particles()) _list.particles.push_back({key, p.position, p.size, p.color, ps->particleSprite});
+        _systems.emplace_back(SortKey{SortingLayers::ValueOf(ps->sortingLayerName), ps->sortingOrder, seq}, ps);
     });
-    std::stable_sort(_list.particles.begin(), _list.particles.end(),
-                     [](const ParticleDraw& a, const ParticleDraw& b) { return a.key < b.key; });
+    std::sort(_systems.begin(), _systems.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [key, ps] : _systems)
+        for (const auto& p : ps->particles()) _list.particles.push_back({key, p.position, p.size, p.color, ps->particleSprite});
 
     trailRenderers.ForEach([&](TrailRenderer* tr, uint64_t seq) {
         if (!tr->IsAlive() || !tr->isActiveAndEnabled()) return;
         StripDraw d;
-        d.points = tr->GetPositions();
+        d.points = TakePoints();
+        tr->GetPositions(d.points);
         if (tr->emitting) {
             const Vec3 head = tr->transform().position();
             if (d.points.empty() || d.points.back() != head) d.points.push_back(head);
         }
-        if (d.points.size() < 2) return;
+        if (d.points.size() < 2) {
+            if (d.points.capacity() > 0) _sparePoints.push_back(std::move(d.points));
+            return;
+        }
         d.key = {SortingLayers::ValueOf(tr->sortingLayerName), tr->sortingOrder, seq};
         d.startWidth = tr->startWidth;
         d.endWidth = tr->endWidth;
@@ -187,8 +209,9 @@ void RenderModule::BuildList() {
         if (!lr->IsAlive() || !lr->isActiveAndEnabled() || lr->positions.size() < 2) return;
         StripDraw d;
         d.key = {SortingLayers::ValueOf(lr->sortingLayerName), lr->sortingOrder, seq};
+        d.points = TakePoints();
         if (lr->useWorldSpace) {
-            d.points = lr->positions;
+            d.points.assign(lr->positions.begin(), lr->positions.end());
         } else {
             const Matrix4x4 m = lr->transform().localToWorldMatrix();
             d.points.reserve(lr->positions.size());
@@ -204,10 +227,11 @@ void RenderModule::BuildList() {
     });
     std::sort(_list.lines.begin(), _list.lines.end(), [](const StripDraw& a, const StripDraw& b) { return a.key < b.key; });
 
-    // A source may remove itself (or another) while running: walk a copy.
-    auto sources = _canvasSources;
-    for (auto& [key, fn] : sources)
+    // A source may remove itself (or another) while running: walk a copy (its storage kept).
+    _sourcesCopy.assign(_canvasSources.begin(), _canvasSources.end());
+    for (auto& [key, fn] : _sourcesCopy)
         if (fn) fn(_list);
+    _sourcesCopy.clear();
 }
 
 // ---- render components ---------------------------------------------------------------------------
@@ -239,9 +263,13 @@ Vec3 TrailRenderer::GetPosition(int index) const {
 }
 std::vector<Vec3> TrailRenderer::GetPositions() const {
     std::vector<Vec3> out;
+    GetPositions(out);
+    return out;
+}
+void TrailRenderer::GetPositions(std::vector<Vec3>& out) const {
+    out.clear();
     out.reserve(_points->size());
     for (const auto& p : _points.value) out.push_back(p.position);
-    return out;
 }
 void TrailRenderer::Advance(float now) {
     auto& pts = _points.value;

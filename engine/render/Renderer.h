@@ -210,10 +210,15 @@ public:
 
 private:
     void BuildList();
+    // An empty point buffer, from last frame's strips when one is spare.
+    std::vector<Vec3> TakePoints();
 
     std::shared_ptr<Renderer> _renderer = std::make_shared<NullRenderer>();
     std::vector<std::pair<const void*, std::function<void(DrawList&)>>> _canvasSources;
+    std::vector<std::pair<const void*, std::function<void(DrawList&)>>> _sourcesCopy; // walked each frame
     DrawList _list;
+    std::vector<std::vector<Vec3>> _sparePoints;                // point buffers kept between frames
+    std::vector<std::pair<SortKey, ParticleSystem*>> _systems; // this frame's, in draw order
     std::mt19937 _random{0x5eed1234u};
 };
 

@@ -93,6 +93,8 @@ public:
     // Oldest first; zero for an index out of range.
     Vec3 GetPosition(int index) const;
     std::vector<Vec3> GetPositions() const;
+    // The same into `out` (replacing what it held, its storage reused).
+    void GetPositions(std::vector<Vec3>& out) const;
 
 protected:
     void OnEnable() override;

@@ -113,53 +113,58 @@ void EventSystem::RegisterCanvas(Canvas& canvas) { _canvases.Add(&canvas, canvas
 void EventSystem::UnregisterCanvas(Canvas& canvas) { _canvases.Remove(canvas._slot); }
 
 void EventSystem::UpdateLayout() {
-    std::vector<Canvas*> roots;
+    // The kept list is borrowed, so a layout pass started from inside this one gets its own.
+    std::vector<Canvas*> roots = std::move(_roots);
+    roots.clear();
     _canvases.ForEach([&](Canvas* c, uint64_t) {
         if (c->IsAlive() && c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
     });
     for (Canvas* c : roots) c->UpdateRootRect(); // also brings its tree up to date
+    _roots = std::move(roots);
     LayoutUtility::RebuildAll();
 }
 
 // ---- canvas batches ---------------------------------------------------------------------------
 
-std::vector<EventSystem::Batch> EventSystem::CollectBatches() {
-    std::vector<Canvas*> starts;
-    std::vector<uint64_t> seqs;
+const std::vector<EventSystem::Batch>& EventSystem::CollectBatches() {
+    _starts.clear();
     _canvases.ForEach([&](Canvas* c, uint64_t seq) {
         if (!c->IsAlive() || !c->isActiveAndEnabled() || !c->rectTransform()) return;
         if (!c->isRootCanvas() && !c->overrideSorting()) return; // drawn as part of its parent canvas
-        starts.push_back(c);
-        seqs.push_back(seq);
+        _starts.emplace_back(c, seq);
     });
-    std::vector<Batch> batches;
-    batches.reserve(starts.size());
-    for (size_t i = 0; i < starts.size(); ++i) {
-        Canvas* c = starts[i];
+    // Last call's batches lend their entry buffers, so a steady frame allocates nothing.
+    _batches.resize(_starts.size());
+    for (size_t i = 0; i < _starts.size(); ++i) {
+        Canvas* c = _starts[i].first;
         Camera* camera = c->eventCamera();
-        Batch b{c, camera, camera ? 0 : 1, camera ? camera->depth : 0.0f, c->sortingOrder(), seqs[i], {}};
+        std::vector<Entry> entries = std::move(_batches[i].entries);
+        entries.clear();
+        Batch& b = _batches[i];
+        b = Batch{c, camera, camera ? 0 : 1, camera ? camera->depth : 0.0f, c->sortingOrder(), _starts[i].second, std::move(entries)};
         Walk(c->gameObject(), GroupState::At(c->transform()), Clip{}, camera, b, true);
-        batches.push_back(std::move(b));
     }
-    std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) {
+    // Each canvas has a sequence number of its own: the order is total.
+    std::sort(_batches.begin(), _batches.end(), [](const Batch& a, const Batch& b) {
         if (a.rank != b.rank) return a.rank < b.rank;
         if (a.cameraDepth != b.cameraDepth) return a.cameraDepth < b.cameraDepth;
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         return a.seq < b.seq;
     });
-    return batches;
+    return _batches;
 }
 
 void EventSystem::Walk(GameObject& go, GroupState state, Clip clip, Camera* camera, Batch& batch, bool isStart) {
     if (!go.IsAlive() || !go.activeSelf()) return;
     if (!isStart) {
         // A nested canvas with its own sorting is a batch of its own.
-        for (Canvas* c : go.GetComponents<Canvas>())
-            if (c->isActiveAndEnabled() && c->overrideSorting()) return;
+        for (auto& comp : go.components()) // walked in place: no list is made per object
+            if (auto* c = dynamic_cast<Canvas*>(comp.get()); c && c->isActiveAndEnabled() && c->overrideSorting()) return;
         state = GroupState::Combine(state, go);
     }
-    for (RectMask2D* mask : go.GetComponents<RectMask2D>()) {
-        if (!mask->isActiveAndEnabled()) continue;
+    for (auto& comp : go.components()) {
+        auto* mask = dynamic_cast<RectMask2D*>(comp.get());
+        if (!mask || !mask->isActiveAndEnabled()) continue;
         RectTransform* mrt = mask->rectTransform();
         if (!mrt) continue;
         const Rect r = ScreenBounds(ScreenCorners(*mrt, camera));
@@ -171,7 +176,8 @@ void EventSystem::Walk(GameObject& go, GroupState state, Clip clip, Camera* came
         if (!g || !Eligible(g)) continue;
         if (RectTransform* rt = g->rectTransform()) batch.entries.push_back({g, rt, state, clip});
     }
-    for (Transform* child : go.transform().children()) Walk(child->gameObject(), state, clip, camera, batch, false);
+    const Transform& t = go.transform();
+    for (int i = 0; i < t.childCount(); ++i) Walk(t.GetChild(i)->gameObject(), state, clip, camera, batch, false);
 }
 
 // ---- ray casts --------------------------------------------------------------------------------
@@ -179,7 +185,7 @@ void EventSystem::Walk(GameObject& go, GroupState state, Clip clip, Camera* came
 std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screenPoint) {
     UpdateLayout();
     std::vector<RaycastResult> out;
-    auto batches = CollectBatches();
+    const auto& batches = CollectBatches();
     for (auto b = batches.rbegin(); b != batches.rend(); ++b) {
         for (int i = static_cast<int>(b->entries.size()) - 1; i >= 0; --i) {
             const Entry& e = b->entries[static_cast<size_t>(i)];
@@ -360,7 +366,7 @@ void EventSystem::DrawCanvases(DrawList& list) {
     _selectables.ForEach([](Selectable* s, uint64_t) {
         if (s->IsAlive()) s->ApplyTransition();
     });
-    const auto batches = CollectBatches();
+    const auto& batches = CollectBatches();
     for (const Batch& b : batches) {
         for (const Entry& e : b.entries) {
             Color color = e.graphic->color() * e.graphic->crossFadeColor();

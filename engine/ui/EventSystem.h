@@ -179,7 +179,8 @@ private:
     void Install();
     void ProcessFrame();
     void DrawCanvases(DrawList& list);
-    std::vector<Batch> CollectBatches();
+    // The canvases' batches in draw order (valid until the next call).
+    const std::vector<Batch>& CollectBatches();
     void Walk(GameObject& go, GroupState state, Clip clip, Camera* camera, Batch& batch, bool isStart);
     RaycastResult RaycastTop(Vec2 screenPoint);
 
@@ -191,6 +192,10 @@ private:
     detail::Registry<Canvas> _canvases;
     detail::Registry<Selectable> _selectables;
     std::map<int, std::unique_ptr<PointerEventData>> _pointers;
+    // Scratch lists kept between frames.
+    std::vector<Canvas*> _roots;
+    std::vector<std::pair<Canvas*, uint64_t>> _starts;
+    std::vector<Batch> _batches;
 };
 
 } // namespace Eng

@@ -63,8 +63,8 @@ void RectTransform::Apply(Vec2 reference) const {
 }
 
 void RectTransform::RefreshChildren() const {
-    for (Transform* child : children()) {
-        if (auto* rt = dynamic_cast<RectTransform*>(child)) {
+    for (int i = 0; i < childCount(); ++i) { // in place: placing children runs no other code
+        if (auto* rt = dynamic_cast<RectTransform*>(GetChild(i))) {
             rt->Sync();
             rt->RefreshChildren();
         }

@@ -13,7 +13,7 @@ Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 
 } // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
-    : _renderer(renderer), _textures(renderer), _text(renderer) {
+    : _renderer(renderer), _textures(renderer), _text(renderer, &_textures) {
     _vertices.reserve(4096);
     SDL_RendererInfo info{};
     _software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;

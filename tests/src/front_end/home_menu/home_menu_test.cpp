@@ -9,6 +9,7 @@
 #include "src/front_end/common/BGController.h"
 #include "src/front_end/home_menu/HomeMenuController.h"
 #include "src/front_end/home_menu/HomeScreen.h"
+#include "src/front_end/inventory/InventoryScreen.h"
 #include "src/game_data/holders/CurrencyPayLoads.h"
 #include "src/game_data/missions/MissionDataModel.h"
 #include "src/game_data/startup/GameDataScopes.h"
@@ -40,7 +41,7 @@ protected:
         Eng::LocalizationSettings::Reset();
         Content::RegisterAll();
         BGController::_bg.Reset();
-        // A plain screen standing in for the campaign map; the inventory key stays unknown.
+        // A plain screen standing in for the campaign map.
         Eng::Assets::RegisterTemplateWith<Eng::RectTransform>(HomeMenuController::kMapBattleScreenKey,
                                                               [](Eng::GameObject& root) {
                                                                   root.AddComponent<Eng::CanvasGroup>();
@@ -127,11 +128,14 @@ TEST_F(HomeMenuTest, PlayFollowsTheCampaignToggleAndTheToggleShowsTheDifficultie
 
     menu->toggleCampaign->SetIsOn(false);
     EXPECT_FALSE(menu->goHardCampaignBattle->activeSelf());
-    // Off: the inventory, whose key this build does not know yet: an error, not a crash.
+    // Off: the inventory.
     menu->btnOpenMapBattle->onClick.Invoke();
     Frames(30);
+    EXPECT_EQ(UI::ScreenContainer::Count(), 2);
+    EXPECT_NE(Eng::FindAnyObjectByType<Velk21::Inventory::InventoryScreen>(), nullptr) << "off: the inventory";
+    UI::ScreenContainer::Pop().Forget();
+    Frames(30);
     EXPECT_EQ(UI::ScreenContainer::Count(), 1);
-    EXPECT_GE(log.CountContaining(HomeMenuController::kInventoryScreenKey), 1);
 
     menu->toggleCampaign->SetIsOn(true);
     EXPECT_TRUE(menu->goHardCampaignBattle->activeSelf());
