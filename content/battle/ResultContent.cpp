@@ -47,7 +47,6 @@ constexpr const char* kReportRowKey = "result_report_row";
 constexpr Eng::Color kCoinGold = Eng::Color::Hex(0xE8B83A);
 constexpr Eng::Color kStarYellow = Eng::Color::Hex(0xF4D35E);
 // Above the battle HUD and its dialogs, below the loading overlay.
-constexpr int kResultCanvasOrder = 40;
 
 // The three pictures of a lost battle, in the danger colour: an hourglass (time out), a gun
 // (artillery lost) and a soldier (assault failed).
@@ -223,15 +222,6 @@ void BuildResultModal(Eng::GameObject& root) {
     modal->animationTransition.HideAnimation = UiTransitions::PopOut();
 }
 
-// A full-size child of `canvas`.
-Eng::GameObject* FullArea(const std::string& name, Eng::Transform& canvas) {
-    Eng::GameObject* go = Eng::CreateUIObject(name, &canvas);
-    auto* rect = go->transformAs<Eng::RectTransform>();
-    rect->SetAnchors({0, 0}, {1, 1});
-    rect->SetSizeDelta({0, 0});
-    return go;
-}
-
 } // namespace
 
 const std::shared_ptr<const MetricCalculator>& BattleMetricCalculator() {
@@ -265,15 +255,8 @@ void AddBattleResult(GBC::GameBattleLogicController* logic, Eng::DI::LifetimeSco
         auto* reward = holder->AddComponent<SystemReward>();
         scope->autoInjectComponents.emplace_back(static_cast<Eng::Component*>(reward));
     }
-
-    Eng::GameObject* canvasObject = Eng::CreateUIObject("BattleResultCanvas");
-    canvasObject->AddComponent<Eng::Canvas>()->SetSortingOrder(kResultCanvasOrder);
-    canvasObject->AddComponent<Eng::CanvasScaler>();
-    Eng::GameObject* modals = FullArea("ModalContainer", canvasObject->transform());
-    modals->SetActive(false);
-    auto* container = modals->AddComponent<MorvaGames::Core::UINavigator::ModalContainer>();
-    container->modalBlockOverlay = Eng::Assets::GetTemplate(kBlockOverlayKey);
-    modals->SetActive(true);
+    // The modal opens in the battle HUD's modal container: one per scene, since the container
+    // that wakes last would take every modal.
 }
 
 } // namespace Content

@@ -4,9 +4,12 @@
 // player's inventory loaded and stocked for the battle to be played.
 #include "content/Content.h"
 #include "content/battle/BattleContent.h"
+#include "content/battle/BattleHud.h"
 #include "content/battle/CampaignBattles.h"
+#include "content/battle/ResultContent.h"
 #include "content/language/LanguageContent.h"
 #include "content/startup/StartupContent.h"
+#include "content/ui/DialogContent.h"
 #include "src/battle/control/CommonBattleLogicController.h"
 #include "src/battle/control/CommonBattleScripting.h"
 #include "src/battle/control/IntroduceBattle.h"
@@ -40,6 +43,10 @@ protected:
         Content::RegisterLanguageContent();
         Content::RegisterStartupScenes();
         Content::RegisterBattleContent();
+        // What a battle scene opens: its HUD's modals and alerts and the result modal.
+        Content::RegisterDialogContent();
+        Content::RegisterBattleHudContent();
+        Content::RegisterResultContent();
         Eng::GameObject* tmpl = Eng::Assets::GetTemplate(Content::kGameDataScopesTemplate);
         if (!tmpl) throw std::runtime_error("no root template");
         root = Eng::Instantiate(*tmpl)->GetComponent<GameDataScopes>();

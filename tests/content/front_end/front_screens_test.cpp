@@ -6,6 +6,7 @@
 #include "content/Content.h"
 #include "content/audio/AudioContent.h"
 #include "content/front_end/home/HomeContent.h"
+#include "content/front_end/home/IntroContent.h"
 #include "content/language/LanguageContent.h"
 #include "content/startup/StartupContent.h"
 #include "src/front_end/mission/MissionModal.h"
@@ -67,6 +68,8 @@ protected:
         Await(root->inventoryItemDataHolder->LoadDataAsync());
         Await(root->currencyItemDataHolder->LoadDataAsync());
         Await(root->missionDataHolder->LoadDataAsync());
+        // Not a first start: the intro would cover the menu.
+        Eng::Prefs::SetInt(Content::kIntroShownKey, 1);
         Eng::SceneManager::LoadSceneAsync("HomeMenu", Eng::LoadSceneMode::Single).task.Forget();
         Frames(90);
     }
