@@ -6,6 +6,8 @@
 #include "content/battle/BattleTuning.h"
 #include "content/battle/AimHud.h"
 #include "content/battle/SoldierTemplates.h"
+#include "content/battle/SoldierTuning.h"
+#include "content/battle/TestBattleSquads.h"
 #include "content/battle/WeaponTemplates.h"
 #include "src/battle/ammunition/Mortar.h"
 #include "src/battle/ammunition/RotateController.h"
@@ -136,6 +138,31 @@ std::vector<BattleGunPlacement> ReadGuns(const nlohmann::json& root, const char*
     return out;
 }
 
+std::vector<BattleSoldierPlacement> ReadSquad(const nlohmann::json& root, const char* key,
+                                              const std::filesystem::path& file, BattleSide side) {
+    std::vector<BattleSoldierPlacement> out;
+    auto it = root.find(key);
+    if (it == root.end()) return out; // a battle without soldiers
+    if (!it->is_array()) SceneError(file, std::string("\"") + key + "\" must be a list");
+    for (size_t i = 0; i < it->size(); ++i) {
+        const auto& s = (*it)[i];
+        const std::string where = std::string(key) + "[" + std::to_string(i) + "]";
+        if (!s.is_object()) SceneError(file, where + ": must be an object");
+        auto name = s.find("soldier");
+        if (name == s.end() || !name->is_string()) SceneError(file, where + ": \"soldier\" must be a text");
+        BattleSoldierPlacement p;
+        p.soldier = name->get<std::string>();
+        const SoldierTuning* tuning = nullptr;
+        for (const auto& t : SoldierCatalogue())
+            if (t.name == p.soldier) tuning = &t;
+        if (!tuning) SceneError(file, where + ": \"soldier\" names no soldier of the catalogue: " + p.soldier);
+        if (tuning->side != side) SceneError(file, where + ": " + p.soldier + " belongs to the other side");
+        p.x = SceneNumber(s, "x", file, where);
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
 } // namespace
 
 BattleSceneData LoadBattleSceneData(const std::filesystem::path& file) {
@@ -168,6 +195,8 @@ BattleSceneData LoadBattleSceneData(const std::filesystem::path& file) {
     if (!(d.cameraSize > 0.0f)) SceneError(file, "camera: orthographicSize must be above zero");
     d.allyGuns = ReadGuns(root, "allyGuns", file, BattleSide::Ally);
     d.enemyGuns = ReadGuns(root, "enemyGuns", file, BattleSide::Enemy);
+    d.allySquad = ReadSquad(root, "allySquad", file, BattleSide::Ally);
+    d.enemySquad = ReadSquad(root, "enemySquad", file, BattleSide::Enemy);
     return d;
 }
 
@@ -245,7 +274,9 @@ BattleSceneObjects BuildBattleScene(const BattleSceneData& data) {
         {Cam::CameraOffsetType::Top, {0.0f, -data.cameraSize * 0.6f, 0.0f}},
         {Cam::CameraOffsetType::LeftBottom, {data.cameraSize * 0.8f, data.cameraSize * 0.6f, 0.0f}},
         {Cam::CameraOffsetType::RightBottom, {-data.cameraSize * 0.8f, data.cameraSize * 0.6f, 0.0f}},
-        {Cam::CameraOffsetType::LeftMiddle, {data.cameraSize * 0.8f, 0.0f, 0.0f}},
+        // A picked soldier stands left of centre, low enough that the soldier controls at the
+        // bottom of the screen cover earth rather than the battlefield.
+        {Cam::CameraOffsetType::LeftMiddle, {data.cameraSize * 0.8f, data.cameraSize * 0.2f, 0.0f}},
     };
     // The drag surface: a full-screen, see-through target of the battle canvas, behind the
     // HUD, that turns drags into camera moves.
@@ -286,7 +317,10 @@ void RegisterBattleContent() {
     registered = true;
     RegisterWeaponTemplates(nullptr);
     RegisterSoldierTemplates();
-    Eng::SceneManager::RegisterScene(kTestBattleScene, [](Eng::Scene&) { BuildBattleScene(TestBattleData()); });
+    Eng::SceneManager::RegisterScene(kTestBattleScene, [](Eng::Scene&) {
+        const BattleSceneObjects scene = BuildBattleScene(TestBattleData());
+        BuildTestSquads(TestBattleData(), scene);
+    });
     RegisterBattleShowcase();
     RegisterCampaignBattles();
 }

@@ -1,0 +1,46 @@
+#include "content/battle/TestBattleSquads.h"
+
+#include "content/battle/FirstSoldierPick.h"
+#include "content/battle/SoldierTemplates.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Scene.h"
+
+#include <stdexcept>
+
+namespace Content {
+
+namespace GC = MorvaGames::Ingame::GameCharacter;
+
+namespace {
+
+const GC::ArmyController& SoldierTemplate(const std::string& soldier) {
+    Eng::GameObject* tpl = Eng::Assets::GetTemplate(SoldierTemplateKey(soldier));
+    auto* army = tpl ? tpl->GetComponent<GC::ArmyController>() : nullptr;
+    if (!army) throw std::runtime_error("The soldier '" + soldier + "' cannot be built");
+    return *army;
+}
+
+} // namespace
+
+TestSquads BuildTestSquads(const BattleSceneData& data, const BattleSceneObjects& scene) {
+    TestSquads made;
+    if (data.allySquad.empty() && data.enemySquad.empty()) return made;
+    Eng::GameObject* squads = Eng::GameObject::Create("Squads");
+    made.allies = squads->AddComponent<GC::ArmyAllyManager>();
+    made.enemies = squads->AddComponent<GC::ArmyEnemyManager>();
+    // The enemy's post, where the player's artillery calls go without a living enemy.
+    Eng::GameObject* post = Eng::GameObject::Create("EnemyCommand", &squads->transform());
+    post->transform().SetPosition({data.groundMaxX - 5.0f, data.groundTopY, 0.0f});
+    made.enemies->commandPosition = &post->transform();
+    // Feet a little above the ground: the soldiers settle onto it in the first steps.
+    const float feet = data.groundTopY + 0.05f;
+    for (const auto& s : data.allySquad) made.allies->InstantiateAlly(SoldierTemplate(s.soldier), {s.x, feet, 0.0f});
+    for (const auto& s : data.enemySquad)
+        made.enemies->InstantiateEnemy(SoldierTemplate(s.soldier), {s.x, feet, 0.0f});
+    if (scene.canvas) made.hud = BuildSoldierHud(scene.canvas->transform());
+    squads->AddComponent<FirstSoldierPick>()->allies = made.allies;
+    return made;
+}
+
+} // namespace Content
