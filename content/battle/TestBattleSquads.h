@@ -6,12 +6,14 @@
 #include "content/battle/SoldierHud.h"
 #include "src/battle/characters/ArmyAllyManager.h"
 #include "src/battle/characters/ArmyEnemyManager.h"
+#include "src/battle/ammunition/GameBattleInventory.h"
 
 namespace Content {
 
 struct TestSquads {
     MorvaGames::Ingame::GameCharacter::ArmyAllyManager* allies = nullptr;
     MorvaGames::Ingame::GameCharacter::ArmyEnemyManager* enemies = nullptr;
+    MorvaGames::Velk43::Ammunition::GameBattleInventory* stock = nullptr; // pays the allies' guns
     SoldierHud hud;
 };
 
