@@ -69,9 +69,15 @@ TestSquads BuildTestSquads(const BattleSceneData& data, const BattleSceneObjects
     made.enemies->commandPosition = &post->transform();
     // Feet a little above the ground: the soldiers settle onto it in the first steps.
     const float feet = data.groundTopY + 0.05f;
-    for (const auto& s : data.allySquad) made.allies->InstantiateAlly(SoldierTemplate(s.soldier), {s.x, feet, 0.0f});
+    // While the scene is being built its scope is not live yet, so the managers copy the
+    // soldiers plainly: the scope hands them the stock here, before they start.
+    auto* container = scope->Container();
+    for (const auto& s : data.allySquad)
+        if (auto* army = made.allies->InstantiateAlly(SoldierTemplate(s.soldier), {s.x, feet, 0.0f}); army && container)
+            container->InjectGameObject(army->gameObject());
     for (const auto& s : data.enemySquad)
-        made.enemies->InstantiateEnemy(SoldierTemplate(s.soldier), {s.x, feet, 0.0f});
+        if (auto* army = made.enemies->InstantiateEnemy(SoldierTemplate(s.soldier), {s.x, feet, 0.0f}); army && container)
+            container->InjectGameObject(army->gameObject());
     if (scene.canvas) made.hud = BuildSoldierHud(scene.canvas->transform());
     squads->AddComponent<FirstSoldierPick>()->allies = made.allies;
     return made;
