@@ -193,6 +193,7 @@ BattleSceneData LoadBattleSceneData(const std::filesystem::path& file) {
     d.cameraMinBounds = ScenePair(*camera, "minBounds", file, "camera");
     d.cameraMaxBounds = ScenePair(*camera, "maxBounds", file, "camera");
     if (!(d.cameraSize > 0.0f)) SceneError(file, "camera: orthographicSize must be above zero");
+    if (camera->contains("start")) d.cameraStart = ScenePair(*camera, "start", file, "camera");
     d.allyGuns = ReadGuns(root, "allyGuns", file, BattleSide::Ally);
     d.enemyGuns = ReadGuns(root, "enemyGuns", file, BattleSide::Enemy);
     d.allySquad = ReadSquad(root, "allySquad", file, BattleSide::Ally);
@@ -257,7 +258,8 @@ BattleSceneObjects BuildBattleScene(const BattleSceneData& data) {
 
     // Camera rig: follows focus requests, drags within the bounds, and shakes on blasts.
     Eng::GameObject* rig = Eng::GameObject::Create("CameraRig");
-    rig->transform().SetPosition({data.cameraMinBounds.x, data.cameraMinBounds.y, 0.0f});
+    const Eng::Vec2 start = data.cameraStart.value_or(data.cameraMinBounds);
+    rig->transform().SetPosition({start.x, start.y, 0.0f});
     Eng::GameObject* shake = Eng::GameObject::Create("CameraShake", &rig->transform());
     Eng::GameObject* camObject = Eng::GameObject::Create("Main Camera", &shake->transform());
     camObject->SetTag("MainCamera");

@@ -15,6 +15,7 @@ class GameObject;
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,7 @@ struct BattleSceneData {
     std::string name;
     float groundMinX = 0.0f, groundMaxX = 0.0f, groundTopY = 0.0f, groundThickness = 1.0f;
     Eng::Vec2 cameraMinBounds, cameraMaxBounds;
+    std::optional<Eng::Vec2> cameraStart; // where the view starts; the lower bound when not set
     float cameraSize = 10.0f;
     std::vector<BattleGunPlacement> allyGuns;  // face right
     std::vector<BattleGunPlacement> enemyGuns; // face left

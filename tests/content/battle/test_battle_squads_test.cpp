@@ -14,12 +14,16 @@
 #include "src/core/message/MorvaPipe.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/HudFixture.h"
+#include "tests/support/TempFolder.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -168,6 +172,44 @@ TEST_F(TestBattleSquadsTest, TheFirstAllyIsSteeredAndItsFireControlFiresWhileHel
     Hud::Release(stick + Eng::Vec2{120, 0});
     Frame(kStep);
     EXPECT_EQ(log.Count(Eng::LogType::Error), 0);
+}
+
+TEST(TestBattleSquadFileTest, ASquadEntryThatNamesNoSoldierOfItsSideIsAnErrorNamingIt) {
+    struct Case {
+        const char* squads;
+        const char* error;
+    } cases[] = {
+        {R"("allySquad": {"soldier": "ally_rifleman"})", "\"allySquad\" must be a list"},
+        {R"("allySquad": [{"x": 3}])", "allySquad[0]: \"soldier\" must be a text"},
+        {R"("allySquad": [{"soldier": "ally_rifleman", "x": 1}, {"soldier": "hero", "x": 2}])",
+         "allySquad[1]: \"soldier\" names no soldier of the catalogue: hero"},
+        {R"("enemySquad": [{"soldier": "ally_rifleman", "x": 2}])", "enemySquad[0]: ally_rifleman belongs to the other side"},
+        {R"("enemySquad": [{"soldier": "enemy_rifleman", "x": "far"}])", "enemySquad[0]: \"x\" must be a number"},
+    };
+    const auto folder = TestSupport::MakeTempFolder("squad_file");
+    const auto file = folder / "battle.json";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.squads);
+        std::ofstream(file) << R"({"name": "T", "ground": {"minX": 0, "maxX": 100, "topY": 0, "thickness": 5},
+            "camera": {"orthographicSize": 10, "minBounds": [0, 0], "maxBounds": [50, 10]},
+            "allyGuns": [], "enemyGuns": [], )" << c.squads << "}";
+        try {
+            Content::LoadBattleSceneData(file);
+            ADD_FAILURE() << "accepted";
+        } catch (const std::runtime_error& e) {
+            const std::string text = e.what();
+            EXPECT_NE(text.find(file.string()), std::string::npos) << text;
+            EXPECT_NE(text.find(c.error), std::string::npos) << text;
+        }
+    }
+    // Without squads the battle has none.
+    std::ofstream(file) << R"({"name": "T", "ground": {"minX": 0, "maxX": 100, "topY": 0, "thickness": 5},
+        "camera": {"orthographicSize": 10, "minBounds": [0, 0], "maxBounds": [50, 10]}, "allyGuns": [], "enemyGuns": []})";
+    const Content::BattleSceneData plain = Content::LoadBattleSceneData(file);
+    EXPECT_TRUE(plain.allySquad.empty());
+    EXPECT_TRUE(plain.enemySquad.empty());
+    EXPECT_FALSE(plain.cameraStart.has_value());
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
