@@ -13,6 +13,7 @@
 #include "src/battle/characters/WeaponControlUIController.h"
 #include "src/core/message/MorvaPipe.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/PersistenceFixture.h"
 #include "tests/support/HudFixture.h"
 #include "tests/support/TempFolder.h"
 
@@ -34,9 +35,11 @@ using TestSupport::Hud;
 
 constexpr float kStep = 0.02f;
 
-class TestBattleSquadsTest : public TestSupport::EngineTest {
+// In a data folder of its own: the squads' supply is saved when the stock takes it.
+class TestBattleSquadsTest : public PersistenceTesting::PersistenceTest {
 protected:
     void SetUp() override {
+        PersistenceTest::SetUp();
         Content::RegisterBattleContent();
         Eng::SceneManager::LoadSceneAsync(Content::kTestBattleScene).task.Forget();
         Frames(3, kStep);

@@ -24,6 +24,7 @@
 #include "src/core/message/MorvaPipe.h"
 #include "src/core/pool/QuonPoolManager.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/PersistenceFixture.h"
 
 #include "engine/assets/Assets.h"
 #include "engine/input/Input.h"
@@ -763,7 +764,8 @@ TEST_F(BattleProjectilesTest, GraphicsFaceTheFlightOrTurnToTheirTarget) {
 
 // ---- the test battle ----------------------------------------------------------------------------
 
-class TestBattleScene : public TestSupport::EngineTest {};
+// In a data folder of its own: the test battle saves its squads' supply when it starts.
+class TestBattleScene : public PersistenceTesting::PersistenceTest {};
 
 TEST_F(TestBattleScene, HowitzerShellsKillAnEnemyGunWhereTheAimingMathsSay) {
     Content::RegisterBattleContent();
