@@ -11,8 +11,8 @@ namespace Content {
 
 class FireControlFace : public Eng::Behaviour {
 public:
-    Eng::Ref<MorvaGames::Ingame::GameCharacter::WeaponControlUIController> control;
-    Eng::Ref<Eng::CanvasGroup> group; // on the control's object
+    Eng::Ref<MorvaGames::Ingame::GameCharacter::WeaponControlUIController> control; // the control it shows
+    Eng::Ref<Eng::CanvasGroup> group; // on the control's object: hides it and lets presses through
 
 protected:
     // Seen, pressable and hit by pointers exactly while the control serves a gun.

@@ -8,7 +8,7 @@ namespace Content {
 
 class FirstSoldierPick : public Eng::Behaviour {
 public:
-    Eng::Ref<MorvaGames::Ingame::GameCharacter::ArmyAllyManager> allies;
+    Eng::Ref<MorvaGames::Ingame::GameCharacter::ArmyAllyManager> allies; // whose first living ally is picked
 
 protected:
     // Picks the first living ally of the manager (nothing when none lives).

@@ -1,7 +1,7 @@
 #pragma once
 // The test battle's injection scope: a battle stock of its own, filled from a supply kept in
-// memory (the player's inventory is never touched), so that the squads' guns are paid shot by
-// shot and held fire works as in a campaign battle.
+// memory (the player's inventory is never touched), so that the squads' guns are paid from it
+// and held fire works as in a campaign battle.
 #include "src/battle/ammunition/GameBattleInventory.h"
 #include "src/game_data/records/CatalogueRecords.h"
 
@@ -17,10 +17,10 @@ namespace Content {
 
 class TestBattleScope : public Eng::DI::LifetimeScope {
 public:
-    // The file the supply's inventory would be saved to (it is written when the stock takes its
-    // items, never read).
+    // The data file the supply is saved to when the stock takes its items (never read back).
     static constexpr const char* kSupplyFile = "test_battle_supply";
 
+    // The scene's stock, registered and injected with the supply's holders.
     Eng::Ref<MorvaGames::Velk43::Ammunition::GameBattleInventory> stock;
 
     // Sets what the battle requires (one entry per item; the supply holds exactly that much),
