@@ -426,7 +426,9 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            // A single run, or the median of repeated ones (--benchmark_repetitions).
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if ((run.run_type != Run::RT_Iteration && !median) || run.error_occurred) continue;
             if (run.run_name.function_name == "BM_SoldierFrame") {
                 // "soldiers:50/console:1"
                 int n = 0, console = 0;
