@@ -8,12 +8,14 @@
 // gun opposite whenever it is Ready, while fewer than 10 N projectiles are in the air; guns do
 // not die, so the load stays steady. Frames are 0.02 s: one fixed step each.
 //
-// Soldiers (N = 10, 50, 200 per side): allied riflemen with their behaviour graphs ticking, the
-// allied column, ducking and play freeze, enemy riflemen pairing and firing, all their guns and
-// bullets, spawned through the soldier managers from the soldier templates and interleaved along
-// the ground so that every enemy has an ally within reach. Nobody dies. Also counted: the info
-// log lines per frame (soldier states and graph actions) with a listener attached, as the log
-// console would be.
+// Soldiers (N = 10, 50, 200 per side) in front of the test battle's six guns, which keep firing
+// at each other: allied riflemen with their behaviour graphs ticking, the allied column, ducking
+// and play freeze, enemy riflemen pairing and firing, all their guns and bullets, spawned through
+// the soldier managers from the soldier templates and interleaved along the ground so that every
+// enemy has an ally within reach. Nobody dies. Besides the whole frame: the time in the graph
+// ticks and in the clip players (the same components, timed), and with 50 a side the frame with
+// the log console attached (every info line of soldier states and graph actions captured) against
+// the frame with no log listener at all.
 //
 // A short run (--benchmark_min_time below 0.5, as ctest's smoke run uses) warms up for 2 s of
 // game time instead of 10 s, so the artillery may not have reached its steady state yet; the
@@ -28,9 +30,13 @@
 #include "src/battle/ammunition/RotateController.h"
 #include "src/battle/ammunition/WeaponController.h"
 #include "src/battle/entity_system/LifeEntityController.h"
+#include "src/core/debugger/ZephDebugger.h"
 #include "src/core/pool/QuonPoolManager.h"
 
+#include "engine/anim/AnimationPlayer.h"
+#include "engine/render/Renderers.h"
 #include "engine/assets/Assets.h"
+#include "engine/bgraph/BehaviourGraphAgent.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
@@ -265,50 +271,122 @@ void BM_BattleFrame(benchmark::State& state) {
 
 BENCHMARK(BM_BattleFrame)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// The soldiers' graph agents and clip players, timed: the same engine components, with the
+// time spent in their per-frame tick added up.
+double g_graphSeconds = 0, g_animSeconds = 0;
+
+class TimedGraphAgent : public Eng::BGraph::BehaviourGraphAgent {
+protected:
+    void Update() override {
+        const auto t0 = std::chrono::steady_clock::now();
+        BehaviourGraphAgent::Update();
+        g_graphSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+};
+
+class TimedAnimationPlayer : public Eng::AnimationPlayer {
+protected:
+    void Update() override {
+        const auto t0 = std::chrono::steady_clock::now();
+        AnimationPlayer::Update();
+        g_animSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+};
+
+// Swaps a fresh soldier's graph agent and clip player for timed ones (before it starts).
+void TimeSoldier(MorvaGames::Ingame::GameCharacter::ArmyController& army) {
+    if (auto* agent = army.GetComponent<Eng::BGraph::BehaviourGraphAgent>()) {
+        auto* timed = army.gameObject().AddComponent<TimedGraphAgent>();
+        timed->graphKey = agent->graphKey;
+        timed->graph = agent->graph;
+        timed->overrides = agent->overrides;
+        Eng::Object::Destroy(agent);
+    }
+    if (auto* animator = army.armyAnimator.get())
+        if (auto* player = animator->animator.get()) {
+            auto* timed = player->gameObject().AddComponent<TimedAnimationPlayer>();
+            Eng::Object::Destroy(player);
+            animator->animator = timed;
+        }
+}
+
 struct SoldierFigures {
-    double frameMs = 0, box2dMs = 0, logLinesPerFrame = 0;
+    double frameMs = 0, box2dMs = 0, graphMs = 0, animMs = 0, logLinesPerFrame = 0;
     int bodies = 0;
 };
-std::map<int, SoldierFigures> g_soldierFigures;
+// Keyed by (soldiers per side, log console attached).
+std::map<std::pair<int, int>, SoldierFigures> g_soldierFigures;
 
 void BM_SoldierFrame(benchmark::State& state) {
     namespace GC = MorvaGames::Ingame::GameCharacter;
     const int n = static_cast<int>(state.range(0));
+    const bool console = state.range(1) != 0;
     Eng::Engine engine;
     Eng::AudioModule::Get().SetOutput(std::make_shared<DiscardAudio>());
     Content::RegisterBattleContent();
-    Content::ApplyBattlePhysicsSettings();
-    Eng::GameObject::Create("Systems")->AddComponent<MorvaGames::EntitySystem::UpdateSystemManager>()->entityDataSO =
-        Content::BattleEntityData();
+    // The test battle's ground and guns, stretched to hold the soldiers.
     const float spacing = 6.0f;
-    auto* ground = Eng::GameObject::Create("Ground");
-    ground->SetLayer(Content::BattleLayers::Ground);
-    ground->transform().SetPosition({n * spacing * 0.5f, -0.5f, 0});
-    ground->AddComponent<Eng::BoxCollider2D>()->SetSize({n * spacing + 400.0f, 1});
+    Content::BattleSceneData layout = Content::TestBattleData();
+    layout.name = "BenchSoldiers";
+    layout.allySquad.clear();
+    layout.enemySquad.clear();
+    layout.groundMaxX = std::max(layout.groundMaxX, n * spacing + 200.0f);
+    const std::string sceneName = "BenchSoldiers" + std::to_string(n) + (console ? "c" : "");
+    Eng::SceneManager::RegisterScene(sceneName, [layout](Eng::Scene&) { Content::BuildBattleScene(layout); });
+    Eng::SceneManager::LoadSceneAsync(sceneName);
+    for (int i = 0; i < 3; ++i) engine.Step(kFrame);
+
+    // The guns fire at the gun opposite whenever Ready; nothing dies.
+    auto* fire = Eng::GameObject::Create("AutoFire")->AddComponent<BenchAutoFire>();
+    const Content::BattleSceneData& test = Content::TestBattleData();
+    for (auto* controller : Eng::Engine::FindObjectsByType<Ammo::WeaponController>()) {
+        if (auto* life = controller->GetComponent<MorvaGames::EntityLife::LifeEntityController>()) {
+            life->maxHealth = 1 << 30;
+            life->SetHealth(1 << 29);
+        }
+        auto* weapon = controller->Weapon();
+        const bool ally = weapon->weaponDirection == Ammo::WeaponDirection::Right;
+        if (auto* mortar = dynamic_cast<Ammo::Mortar*>(weapon); mortar && controller->RotateController()) {
+            const float target = TargetX(test, controller->transform().position().x, ally);
+            for (int pass = 0; pass < 2; ++pass) controller->RotateController()->Rotate(HighArc(*mortar, target));
+        }
+        fire->guns.emplace_back(controller);
+        if (auto* gun = dynamic_cast<Ammo::Gun*>(weapon); gun && gun->ballistic) {
+            const int32_t id = gun->ballistic->gameObject().GetInstanceID();
+            if (std::find(fire->projectileTemplates.begin(), fire->projectileTemplates.end(), id) ==
+                fire->projectileTemplates.end())
+                fire->projectileTemplates.push_back(id);
+        }
+    }
+
     auto* allies = Eng::GameObject::Create("Allies")->AddComponent<GC::ArmyAllyManager>();
     auto* enemies = Eng::GameObject::Create("Enemies")->AddComponent<GC::ArmyEnemyManager>();
     auto* allyTemplate = Eng::Assets::GetTemplate(Content::SoldierTemplateKey("ally_rifleman"))->GetComponent<GC::ArmyController>();
     auto* enemyTemplate = Eng::Assets::GetTemplate(Content::SoldierTemplateKey("enemy_rifleman"))->GetComponent<GC::ArmyController>();
     for (int i = 0; i < n; ++i) {
-        for (GC::ArmyController* army : {allies->InstantiateAlly(*allyTemplate, {i * spacing, 0, 0}),
-                                         enemies->InstantiateEnemy(*enemyTemplate, {i * spacing + 4.0f, 0, 0})}) {
+        for (GC::ArmyController* army : {allies->InstantiateAlly(*allyTemplate, {30.0f + i * spacing, 0, 0}),
+                                         enemies->InstantiateEnemy(*enemyTemplate, {34.0f + i * spacing, 0, 0})}) {
             // Steady load: nobody dies, and there is no battle stock here to pay the guns.
             army->LifeController()->maxHealth = 1 << 30;
             army->LifeController()->SetHealth(1 << 29);
             for (auto* listener : army->gameObject().GetComponentsInChildren<Ammo::BulletUsingListener>(true))
                 Eng::Object::Destroy(listener);
+            TimeSoldier(*army);
         }
     }
-    long long logLines = 0;
-    Eng::Log::AddListener(&logLines, [&logLines](const std::string&, const std::string&, Eng::LogType) { ++logLines; });
+    // The log console as the game attaches it (panel hidden): every info line is captured.
+    ZephDebuggerCore::ZephDebugger* logConsole = nullptr;
+    if (console) logConsole = Eng::GameObject::Create("LogConsole")->AddComponent<ZephDebuggerCore::ZephDebugger>();
     for (int i = 0; i < g_warmupFrames; ++i) engine.Step(kFrame);
-    logLines = 0;
+    const uint64_t linesBefore = logConsole ? logConsole->TakeSnapshot().lastNumber : 0;
+    g_graphSeconds = g_animSeconds = 0;
     long long frames = 0;
     for (auto _ : state) {
         engine.Step(kFrame);
         ++frames;
     }
-    Eng::Log::RemoveListener(&logLines);
+    const double graphSeconds = g_graphSeconds, animSeconds = g_animSeconds;
+    const uint64_t lines = logConsole ? logConsole->TakeSnapshot().lastNumber - linesBefore : 0;
 
     auto& physics = Eng::PhysicsWorld2D::Get();
     const int rawSteps = std::max<int>(20, static_cast<int>(std::min<int64_t>(state.iterations(), 200)));
@@ -323,27 +401,44 @@ void BM_SoldierFrame(benchmark::State& state) {
     SoldierFigures f;
     f.box2dMs = rawSeconds / rawSteps * 1e3;
     f.bodies = physics.bodyCount();
-    f.logLinesPerFrame = frames ? static_cast<double>(logLines) / static_cast<double>(frames) : 0.0;
+    const double perFrame = frames ? 1e3 / static_cast<double>(frames) : 0.0;
+    f.graphMs = graphSeconds * perFrame;
+    f.animMs = animSeconds * perFrame;
+    f.logLinesPerFrame = frames ? static_cast<double>(lines) / static_cast<double>(frames) : 0.0;
     state.counters["bodies"] = f.bodies;
     state.counters["box2d_ms"] = f.box2dMs;
-    state.counters["log_lines_per_frame"] = f.logLinesPerFrame;
-    g_soldierFigures[n] = f;
+    state.counters["graph_ms"] = f.graphMs;
+    state.counters["anim_ms"] = f.animMs;
+    if (console) state.counters["log_lines_per_frame"] = f.logLinesPerFrame;
+    g_soldierFigures[{n, console ? 1 : 0}] = f;
 }
 
-BENCHMARK(BM_SoldierFrame)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoldierFrame)
+    ->Args({10, 0})
+    ->Args({50, 0})
+    ->Args({50, 1})
+    ->Args({200, 0})
+    ->ArgNames({"soldiers", "console"})
+    ->Unit(benchmark::kMillisecond);
 
 class FigureReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            // A single run, or the median of repeated ones (--benchmark_repetitions).
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if ((run.run_type != Run::RT_Iteration && !median) || run.error_occurred) continue;
+            if (run.run_name.function_name == "BM_SoldierFrame") {
+                // "soldiers:50/console:1"
+                int n = 0, console = 0;
+                if (std::sscanf(run.run_name.args.c_str(), "soldiers:%d/console:%d", &n, &console) == 2)
+                    g_soldierFigures[{n, console}].frameMs = run.GetAdjustedRealTime(); // the unit is ms
+                continue;
+            }
             const int n = std::atoi(run.run_name.args.c_str());
             if (n <= 0) continue;
-            if (run.run_name.function_name == "BM_SoldierFrame")
-                g_soldierFigures[n].frameMs = run.GetAdjustedRealTime(); // the unit is ms
-            else
-                g_figures[n].frameMs = run.GetAdjustedRealTime();
+            g_figures[n].frameMs = run.GetAdjustedRealTime();
         }
     }
 };
@@ -381,19 +476,34 @@ int main(int argc, char** argv) {
         previous = &f;
         previousN = n;
     }
-    std::printf("\n%8s %10s %10s %12s %14s %12s\n", "soldiers", "bodies", "frame ms", "box2d ms", "frame / box2d",
-                "log lines");
+    std::printf("\n%8s %8s %8s %10s %10s %8s %10s %8s %12s %14s %10s\n", "soldiers", "console", "bodies",
+                "frame ms", "graph ms", "graph %", "anim ms", "anim %", "box2d ms", "frame / box2d", "log lines");
     const SoldierFigures* before = nullptr;
     int beforeN = 0;
-    for (auto& [n, f] : g_soldierFigures) {
-        std::printf("%3d+%-4d %10d %10.3f %12.3f %13.1fx %12.1f", n, n, f.bodies, f.frameMs, f.box2dMs,
-                    f.box2dMs > 0 ? f.frameMs / f.box2dMs : 0.0, f.logLinesPerFrame);
-        if (before && before->frameMs > 0)
+    for (auto& [key, f] : g_soldierFigures) {
+        const auto [n, console] = key;
+        const double share = f.frameMs > 0 ? 100.0 / f.frameMs : 0.0;
+        std::printf("%3d+%-4d %8s %8d %10.3f %10.3f %7.1f%% %10.3f %7.1f%% %12.3f %13.1fx", n, n, console ? "info" : "off",
+                    f.bodies, f.frameMs, f.graphMs, f.graphMs * share, f.animMs, f.animMs * share, f.box2dMs,
+                    f.box2dMs > 0 ? f.frameMs / f.box2dMs : 0.0);
+        if (console) std::printf(" %10.1f", f.logLinesPerFrame);
+        else std::printf(" %10s", "-");
+        if (!console && before && before->frameMs > 0)
             std::printf("   x%.1f soldiers -> x%.1f frame time", static_cast<double>(n) / beforeN,
                         f.frameMs / before->frameMs);
         std::printf("\n");
-        before = &f;
-        beforeN = n;
+        if (!console) {
+            before = &f;
+            beforeN = n;
+        }
+    }
+    for (auto& [key, f] : g_soldierFigures) {
+        if (key.second != 1) continue;
+        auto off = g_soldierFigures.find({key.first, 0});
+        if (off != g_soldierFigures.end() && off->second.frameMs > 0)
+            std::printf("log console at info level with %d+%d soldiers: x%.3f the frame time with it off "
+                        "(%.1f lines a frame)\n",
+                        key.first, key.first, f.frameMs / off->second.frameMs, f.logLinesPerFrame);
     }
     benchmark::Shutdown();
     return 0;

@@ -7,6 +7,8 @@
 #include "content/battle/AimHud.h"
 #include "content/battle/BattleHud.h"
 #include "content/battle/SoldierTemplates.h"
+#include "content/battle/SoldierTuning.h"
+#include "content/battle/TestBattleSquads.h"
 #include "content/battle/WeaponTemplates.h"
 #include "src/battle/ammunition/Mortar.h"
 #include "src/battle/ammunition/RotateController.h"
@@ -137,6 +139,31 @@ std::vector<BattleGunPlacement> ReadGuns(const nlohmann::json& root, const char*
     return out;
 }
 
+std::vector<BattleSoldierPlacement> ReadSquad(const nlohmann::json& root, const char* key,
+                                              const std::filesystem::path& file, BattleSide side) {
+    std::vector<BattleSoldierPlacement> out;
+    auto it = root.find(key);
+    if (it == root.end()) return out; // a battle without soldiers
+    if (!it->is_array()) SceneError(file, std::string("\"") + key + "\" must be a list");
+    for (size_t i = 0; i < it->size(); ++i) {
+        const auto& s = (*it)[i];
+        const std::string where = std::string(key) + "[" + std::to_string(i) + "]";
+        if (!s.is_object()) SceneError(file, where + ": must be an object");
+        auto name = s.find("soldier");
+        if (name == s.end() || !name->is_string()) SceneError(file, where + ": \"soldier\" must be a text");
+        BattleSoldierPlacement p;
+        p.soldier = name->get<std::string>();
+        const SoldierTuning* tuning = nullptr;
+        for (const auto& t : SoldierCatalogue())
+            if (t.name == p.soldier) tuning = &t;
+        if (!tuning) SceneError(file, where + ": \"soldier\" names no soldier of the catalogue: " + p.soldier);
+        if (tuning->side != side) SceneError(file, where + ": " + p.soldier + " belongs to the other side");
+        p.x = SceneNumber(s, "x", file, where);
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
 } // namespace
 
 BattleSceneData LoadBattleSceneData(const std::filesystem::path& file) {
@@ -167,8 +194,11 @@ BattleSceneData LoadBattleSceneData(const std::filesystem::path& file) {
     d.cameraMinBounds = ScenePair(*camera, "minBounds", file, "camera");
     d.cameraMaxBounds = ScenePair(*camera, "maxBounds", file, "camera");
     if (!(d.cameraSize > 0.0f)) SceneError(file, "camera: orthographicSize must be above zero");
+    if (camera->contains("start")) d.cameraStart = ScenePair(*camera, "start", file, "camera");
     d.allyGuns = ReadGuns(root, "allyGuns", file, BattleSide::Ally);
     d.enemyGuns = ReadGuns(root, "enemyGuns", file, BattleSide::Enemy);
+    d.allySquad = ReadSquad(root, "allySquad", file, BattleSide::Ally);
+    d.enemySquad = ReadSquad(root, "enemySquad", file, BattleSide::Enemy);
     return d;
 }
 
@@ -229,7 +259,8 @@ BattleSceneObjects BuildBattleScene(const BattleSceneData& data) {
 
     // Camera rig: follows focus requests, drags within the bounds, and shakes on blasts.
     Eng::GameObject* rig = Eng::GameObject::Create("CameraRig");
-    rig->transform().SetPosition({data.cameraMinBounds.x, data.cameraMinBounds.y, 0.0f});
+    const Eng::Vec2 start = data.cameraStart.value_or(data.cameraMinBounds);
+    rig->transform().SetPosition({start.x, start.y, 0.0f});
     Eng::GameObject* shake = Eng::GameObject::Create("CameraShake", &rig->transform());
     Eng::GameObject* camObject = Eng::GameObject::Create("Main Camera", &shake->transform());
     camObject->SetTag("MainCamera");
@@ -246,7 +277,9 @@ BattleSceneObjects BuildBattleScene(const BattleSceneData& data) {
         {Cam::CameraOffsetType::Top, {0.0f, -data.cameraSize * 0.6f, 0.0f}},
         {Cam::CameraOffsetType::LeftBottom, {data.cameraSize * 0.8f, data.cameraSize * 0.6f, 0.0f}},
         {Cam::CameraOffsetType::RightBottom, {-data.cameraSize * 0.8f, data.cameraSize * 0.6f, 0.0f}},
-        {Cam::CameraOffsetType::LeftMiddle, {data.cameraSize * 0.8f, 0.0f, 0.0f}},
+        // A picked soldier stands left of centre, low enough that the soldier controls at the
+        // bottom of the screen cover earth rather than the battlefield.
+        {Cam::CameraOffsetType::LeftMiddle, {data.cameraSize * 0.8f, data.cameraSize * 0.2f, 0.0f}},
     };
     // The drag surface: a full-screen, see-through target of the battle canvas, behind the
     // HUD, that turns drags into camera moves.
@@ -287,7 +320,11 @@ void RegisterBattleContent() {
     registered = true;
     RegisterWeaponTemplates(nullptr);
     RegisterSoldierTemplates();
-    Eng::SceneManager::RegisterScene(kTestBattleScene, [](Eng::Scene&) { BuildBattleHud(TestBattleData(), BuildBattleScene(TestBattleData()), nullptr); });
+    Eng::SceneManager::RegisterScene(kTestBattleScene, [](Eng::Scene&) {
+        const BattleSceneObjects scene = BuildBattleScene(TestBattleData());
+        BuildTestSquads(TestBattleData(), scene);
+        BuildBattleHud(TestBattleData(), scene, nullptr);
+    });
     RegisterBattleShowcase();
     RegisterCampaignBattles();
 }

@@ -15,6 +15,7 @@ class GameObject;
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,13 +80,22 @@ struct BattleGunPlacement {
     float barrelAngle = 0.0f; // 0: the weapon's default
 };
 
+// A soldier of the test battle's squads, standing on the ground at `x`.
+struct BattleSoldierPlacement {
+    std::string soldier; // a soldier name of the catalogue, of the squad's side
+    float x = 0.0f;
+};
+
 struct BattleSceneData {
     std::string name;
     float groundMinX = 0.0f, groundMaxX = 0.0f, groundTopY = 0.0f, groundThickness = 1.0f;
     Eng::Vec2 cameraMinBounds, cameraMaxBounds;
+    std::optional<Eng::Vec2> cameraStart; // where the view starts; the lower bound when not set
     float cameraSize = 10.0f;
     std::vector<BattleGunPlacement> allyGuns;  // face right
     std::vector<BattleGunPlacement> enemyGuns; // face left
+    std::vector<BattleSoldierPlacement> allySquad;  // optional; the first is the player's soldier
+    std::vector<BattleSoldierPlacement> enemySquad; // optional
 };
 
 // Reads a battle scene file; throws std::runtime_error naming the file and the problem.

@@ -80,11 +80,12 @@ TEST_F(DesktopScreenshotTest, TheShowcaseBattleShowsSkyGroundAndGunsWithShellsIn
     ASSERT_EQ(img.height, kHeight);
     EXPECT_GT(DistinctColours(img), 300u) << "shaded, anti-aliased drawing, not flat boxes";
 
-    // Where the scene puts things: the camera starts at its lower-left bound.
+    // Where the scene puts things: the camera starts at its start point (else its lower-left bound).
     const Content::BattleSceneData& data = Content::TestBattleData();
+    const Eng::Vec2 start = data.cameraStart.value_or(data.cameraMinBounds);
     const float ppu = kHeight / (2.0f * data.cameraSize);
-    auto screenX = [&](float x) { return static_cast<int>(kWidth / 2.0f + (x - data.cameraMinBounds.x) * ppu); };
-    const int groundY = static_cast<int>(kHeight / 2.0f + (data.cameraMinBounds.y - data.groundTopY) * ppu);
+    auto screenX = [&](float x) { return static_cast<int>(kWidth / 2.0f + (x - start.x) * ppu); };
+    const int groundY = static_cast<int>(kHeight / 2.0f + (start.y - data.groundTopY) * ppu);
 
     const Rgb sky = At(img, kWidth / 2, 20);
     EXPECT_GT(sky.b, sky.r + 0.1f) << "blue sky at the top";

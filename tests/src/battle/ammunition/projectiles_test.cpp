@@ -13,6 +13,8 @@
 #include "src/battle/ammunition/WeaponController.h"
 #include "src/battle/ammunition/WeaponPayloads.h"
 #include "src/battle/camera/CameraDraging.h"
+#include "src/battle/camera/CameraTrackingPayload.h"
+#include "src/battle/characters/ArmyController.h"
 #include "src/battle/control/GameState.h"
 #include "src/battle/entity_system/EntityDataSO.h"
 #include "src/battle/entity_system/LifeArmyController.h"
@@ -22,6 +24,7 @@
 #include "src/core/message/MorvaPipe.h"
 #include "src/core/pool/QuonPoolManager.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/PersistenceFixture.h"
 
 #include "engine/assets/Assets.h"
 #include "engine/input/Input.h"
@@ -761,7 +764,8 @@ TEST_F(BattleProjectilesTest, GraphicsFaceTheFlightOrTurnToTheirTarget) {
 
 // ---- the test battle ----------------------------------------------------------------------------
 
-class TestBattleScene : public TestSupport::EngineTest {};
+// In a data folder of its own: the test battle saves its squads' supply when it starts.
+class TestBattleScene : public PersistenceTesting::PersistenceTest {};
 
 TEST_F(TestBattleScene, HowitzerShellsKillAnEnemyGunWhereTheAimingMathsSay) {
     Content::RegisterBattleContent();
@@ -770,7 +774,9 @@ TEST_F(TestBattleScene, HowitzerShellsKillAnEnemyGunWhereTheAimingMathsSay) {
     const Content::BattleSceneData& data = Content::TestBattleData();
 
     std::map<int, Ammo::WeaponController*> guns;
-    for (auto* c : Eng::Engine::FindObjectsByType<Ammo::WeaponController>()) guns[c->Weapon()->weaponId] = c;
+    for (auto* c : Eng::Engine::FindObjectsByType<Ammo::WeaponController>())
+        if (!c->gameObject().GetComponentInParent<MorvaGames::Ingame::GameCharacter::ArmyController>()) // not a soldier's gun
+            guns[c->Weapon()->weaponId] = c;
     ASSERT_EQ(guns.size(), data.allyGuns.size() + data.enemyGuns.size());
     for (auto& p : data.enemyGuns) {
         EXPECT_EQ(guns[p.weaponId]->Weapon()->weaponDirection, Ammo::WeaponDirection::Left);
@@ -792,7 +798,14 @@ TEST_F(TestBattleScene, HowitzerShellsKillAnEnemyGunWhereTheAimingMathsSay) {
     BusRecorder<Ammo::ShotDownPayload> shotDown;
     BusRecorder<Ammo::WeaponFirePayload> fired;
     int shots = 0;
-    for (int frame = 0; frame < 50 * 40 && shotDown.payloads.empty(); ++frame) {
+    // The squads in front of the guns fight meanwhile: their fallen report too (item 1000).
+    auto gunReports = [&shotDown] {
+        std::vector<Ammo::ShotDownPayload> out;
+        for (const auto& p : shotDown.payloads)
+            if (p.IDInventory != 1000) out.push_back(p);
+        return out;
+    };
+    for (int frame = 0; frame < 50 * 40 && gunReports().empty(); ++frame) {
         const bool shellInFlight = mortar->currentBallistic && mortar->currentBallistic->gameObject().activeSelf();
         if (mortar->State() == Ammo::WeaponState::Ready && !shellInFlight) {
             // The high arc onto the target's foot (the muzzle moves with the barrel, so twice);
@@ -811,9 +824,10 @@ TEST_F(TestBattleScene, HowitzerShellsKillAnEnemyGunWhereTheAimingMathsSay) {
         }
         Frame(kStep);
     }
-    ASSERT_EQ(shotDown.payloads.size(), 1u);
-    EXPECT_EQ(shotDown.payloads[0].IDInventory, static_cast<int>(IDEnemyInventoryItem::Howitzer_105mm));
-    EXPECT_TRUE(shotDown.payloads[0].IsEnemyReport);
+    const auto reports = gunReports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].IDInventory, static_cast<int>(IDEnemyInventoryItem::Howitzer_105mm));
+    EXPECT_TRUE(reports[0].IsEnemyReport);
     EXPECT_EQ(target->Weapon()->State(), Ammo::WeaponState::Destroyed);
     EXPECT_EQ(shots, (startHealth + 39) / 40); // every shell struck home (40 a blast)
     EXPECT_EQ(static_cast<int>(fired.payloads.size()), shots);
@@ -829,6 +843,8 @@ TEST_F(TestBattleScene, DraggingTheBattlefieldMovesTheCameraWithinItsBounds) {
     Frames(2);
     Eng::GameObject* rig = Eng::GameObject::Find("CameraRig");
     ASSERT_NE(rig, nullptr);
+    // The view follows the steered soldier: let go of it first, or it pulls the view back.
+    MorvaMessage::MorvaPipe::Publish(MorvaGames::CameraBehaviours::CameraTrackingPayload{});
     const Content::BattleSceneData& data = Content::TestBattleData();
     const Eng::Vec3 start = rig->transform().position();
 

@@ -2,6 +2,7 @@
 // half-to-even rounding), reload sitting, ducking with its hold, the enemy pairs and their fire,
 // the bunker gunner, and the graph actions with the allies' graph file.
 #include "src/battle/characters/AllyAgentController.h"
+#include "src/battle/characters/CharacterControlState.h"
 #include "src/battle/characters/DodgeAgentController.h"
 #include "src/battle/characters/EnemyAgentController.h"
 #include "src/battle/characters/EnemyBonkeAgentController.h"
@@ -315,6 +316,32 @@ TEST_F(SoldierAiTest, GraphActionsFireLogAndCheckWhoSteers) {
     Frame();
     EXPECT_EQ(bareAgent->Status(), Eng::BGraph::NodeStatus::Failure);
     EXPECT_EQ(log.CountContaining("PlayerAttackAction"), 0);
+}
+
+// Our reading: a soldier's run obeys the play freeze whoever asks for it, so an AI follower
+// stands still once the battle is over and runs again only when play resumes.
+TEST_F(SoldierAiTest, AFollowerRunsOnlyWhilePlaying) {
+    SoldierParts leader = Ally(12);
+    SoldierParts follower = Ally(0);
+    auto* freeze = follower.army->gameObject().AddComponent<GC::CharacterControlState>();
+    freeze->entity2DMovement = follower.army->entity2DHorizontalMovement;
+    Frames(2);
+    using MorvaGames::EntitySystem::GameState;
+    using MorvaGames::EntitySystem::GameStatePayload;
+    MorvaMessage::MorvaPipe::Publish(GameStatePayload{GameState::Playing});
+    Frames(10);
+    EXPECT_NEAR(Vx(follower), 3.0f, 1e-3f);
+    for (GameState end : {GameState::Win, GameState::Lose}) {
+        MorvaMessage::MorvaPipe::Publish(GameStatePayload{end});
+        const float x = follower.army->transform().position().x;
+        Frames(25);
+        EXPECT_NEAR(Vx(follower), 0.0f, 1e-3f);
+        EXPECT_NEAR(follower.army->transform().position().x, x, 1e-3f);
+        MorvaMessage::MorvaPipe::Publish(GameStatePayload{GameState::Playing});
+        Frames(5);
+        EXPECT_NEAR(Vx(follower), 3.0f, 1e-3f);
+    }
+    EXPECT_NEAR(Vx(leader), 0.0f, 1e-3f);
 }
 
 } // namespace
