@@ -1,6 +1,8 @@
 #include "content/battle/BattleHud.h"
 
 #include "content/Content.h"
+#include "content/battle/BattleTuning.h"
+#include "content/battle/CampaignArtillery.h"
 #include "content/battle/HudShapes.h"
 #include "content/ui/DialogContent.h"
 #include "content/ui/UiLook.h"
@@ -143,9 +145,13 @@ void RegisterBattleHudContent() {
 void BuildBattleHud(const BattleSceneData& data, const BattleSceneObjects& scene,
                     std::shared_ptr<MorvaGames::EntitySystem::GameDataSO> time) {
     RegisterBattleHudContent();
-    // Every gun shows on the mini-map: those placed in the scene and those the phases spawn.
-    for (const std::string& weapon : BattleWeaponNames())
-        if (Eng::GameObject* tpl = Eng::Assets::GetTemplate(WeaponTemplateKey(weapon))) AddMiniMapItem(*tpl);
+    // Every gun shows on the mini-map: those placed in the scene and those the phases spawn (plain
+    // or crewed). The soldiers' small arms stay off it.
+    for (const WeaponTuning& weapon : Tuning().weapons) {
+        if (weapon.kind != WeaponTuning::Kind::Mortar) continue;
+        for (const std::string& key : {WeaponTemplateKey(weapon.name), CrewedWeaponTemplateKey(weapon.name)})
+            if (Eng::GameObject* tpl = Eng::Assets::GetTemplate(key)) AddMiniMapItem(*tpl);
+    }
     for (Eng::GameObject* gun : scene.allyGuns) AddMiniMapItem(*gun);
     for (Eng::GameObject* gun : scene.enemyGuns) AddMiniMapItem(*gun);
 

@@ -256,7 +256,11 @@ protected:
         Frames(3);
         renderer = Eng::Engine::FindAnyObjectByType<Hud::MiniMapRenderer>();
         ASSERT_NE(renderer, nullptr);
-        for (auto* c : Eng::Engine::FindObjectsByType<Ammo::WeaponController>()) guns.push_back(c);
+        // The artillery, not the soldiers' small arms.
+        for (auto* c : Eng::Engine::FindObjectsByType<Ammo::WeaponController>()) {
+            const int layer = c->gameObject().layer();
+            if (layer == Content::BattleLayers::AllyGun || layer == Content::BattleLayers::EnemyGun) guns.push_back(c);
+        }
         std::sort(guns.begin(), guns.end(),
                   [](auto* a, auto* b) { return a->transform().position().x < b->transform().position().x; });
     }
