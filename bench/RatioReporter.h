@@ -30,6 +30,13 @@ public:
         return x->second / y->second;
     }
 
+    // Time per iteration of run `name` (in its own unit), when it ran.
+    std::optional<double> Time(const std::string& name) const {
+        auto x = _times.find(name);
+        if (x == _times.end()) return std::nullopt;
+        return x->second;
+    }
+
 private:
     std::map<std::string, double> _times;
 };
