@@ -57,7 +57,8 @@ void DrawList::WorldOrder(std::vector<std::pair<ItemKind, size_t>>& out) const {
 
 const DrawList& NullRenderer::lastFrame() const {
     static const DrawList empty;
-    return _last ? *_last : empty;
+    if (_framesDrawn == 0) return empty;
+    return RenderModule::Get().drawList();
 }
 
 // ---- RenderModule ------------------------------------------------------------------------------
@@ -105,9 +106,17 @@ void RenderModule::RenderFrame() {
     trailRenderers.ForEach([&](TrailRenderer* tr, uint64_t) {
         if (tr->IsAlive()) tr->Advance(now);
     });
-    if (!_renderer->WantsDrawList()) return;
-    BuildList();
+    _listStale = !_renderer->WantsDrawList();
+    if (!_listStale) BuildList();
     _renderer->Draw(_list);
+}
+
+const DrawList& RenderModule::drawList() {
+    if (_listStale) {
+        BuildList();
+        _listStale = false;
+    }
+    return _list;
 }
 
 void RenderModule::BuildList() {
