@@ -55,6 +55,8 @@ CancellationToken Component::GetDestroyCancellationToken() {
 }
 
 void Component::OnDestroyRequested() {
+    // Out of the per-frame walks from the request on; OnDisable still runs with the destroy.
+    if (HasEngine()) CurrentState().RemoveActive(this);
     if (_destroyToken) _destroyToken->Cancel();
 }
 

@@ -119,8 +119,11 @@ private:
     bool _started = false;
     bool _startQueued = false;
     bool _inActiveList = false;
-    uint32_t _activeGen = 0;
     uint64_t _order = 0;         // creation order
+
+    static constexpr uint32_t kWalkStarted = 1; // bits of Object::_walkWord
+    static constexpr uint32_t kWalkListed = 2;
+    static constexpr uint32_t kWalkGenStep = 4;
     std::shared_ptr<struct CancellationState> _destroyToken;
 };
 

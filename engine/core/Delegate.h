@@ -137,13 +137,11 @@ private:
 
     template <class C, class B, class M>
     static R InvokeRawMember(const Delegate& d, A&&... args) {
-        std::shared_ptr<const void> owner;
-        if (d._owned) {
-            owner = d._owner.lock(); // held for the duration of the call
-            if (!owner) {
-                if constexpr (std::is_void_v<R>) return;
-                else return R{};
-            }
+        // The owner lives inside (or beside) the receiver, so holding the token would not keep the
+        // receiver's memory anyway: checking that it is still there is what protects the call.
+        if (d._owned && d._owner.expired()) {
+            if constexpr (std::is_void_v<R>) return;
+            else return R{};
         }
         M B::*method;
         std::memcpy(&method, d._method, sizeof(method));

@@ -51,8 +51,7 @@ Engine::~Engine() {
     // Routines still parked (an alert nobody answers, a wait that can no longer end) go with
     // the engine, and the objects their frames kept alive with them.
     detail::DestroySuspendedFrames();
-    _state->active.clear();
-    _state->pendingActive.clear();
+    for (auto& walk : _state->walks) walk = {};
     _state->startQueue.clear();
     _state->scenes.clear();
     if (s_current == this) s_current = nullptr;
@@ -84,26 +83,31 @@ void Engine::RunStartPhase() {
         c->_startQueued = false;
         if (!c->IsAlive() || !c->_enabledCalled || c->_started) continue;
         c->_started = true;
+        c->_walkWord |= Component::kWalkStarted;
         Lifecycle::Call(c.get(), "Start", [&] { c->Start(); });
     }
 }
 
 void Engine::Walk(int which) {
     auto& s = *_state;
-    s.PrepareWalk();
-    const size_t n = s.active.size();
-    for (size_t i = 0; i < n; ++i) {
-        // Index access: the vector is not resized during a walk (additions go to pendingActive).
-        State::ActiveEntry& e = s.active[i];
-        Component* c = e.component.get();
-        if (!e.Valid() || !c->_started || !c->IsAlive()) continue;
-        static constexpr uint8_t kHooks[] = {Component::HookFixedUpdate, Component::HookUpdate, Component::HookLateUpdate};
-        if ((c->_hooks & kHooks[which]) == 0) continue;
-        switch (which) {
-        case 0: Lifecycle::Call(c, "FixedUpdate", [c] { c->FixedUpdate(); }); break;
-        case 1: Lifecycle::Call(c, "Update", [c] { c->Update(); }); break;
-        case 2: Lifecycle::Call(c, "LateUpdate", [c] { c->LateUpdate(); }); break;
+    s.PrepareWalk(which);
+    auto& entries = s.walks[which].entries;
+    // Only the components that override the hook are listed. Index access: the list is not
+    // resized during a walk (components enabled meanwhile wait in its pending list).
+    auto walk = [&entries](const char* name, auto hook) {
+        const size_t n = entries.size();
+        for (size_t i = 0; i < n; ++i) {
+            State::ActiveEntry& e = entries[i];
+            // Left the walk (disabled, destroyed or destroy requested) or not started yet.
+            if (!e.Due()) continue;
+            Component* c = e.component.get();
+            Lifecycle::Call(c, name, [c, &hook] { hook(c); });
         }
+    };
+    switch (which) {
+    case 0: walk("FixedUpdate", [](Component* c) { c->FixedUpdate(); }); break;
+    case 1: walk("Update", [](Component* c) { c->Update(); }); break;
+    case 2: walk("LateUpdate", [](Component* c) { c->LateUpdate(); }); break;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
+#include "engine/core/detail/ComponentPool.h"
 
 #include <memory>
 #include <string>
@@ -127,7 +128,7 @@ namespace detail {
 template <class T>
 std::shared_ptr<Component> CloneComponent(const Component& c) {
     if constexpr (std::is_copy_constructible_v<T>) {
-        return std::make_shared<T>(static_cast<const T&>(c));
+        return MakeComponent<T>(static_cast<const T&>(c));
     } else {
         throw std::logic_error("Component type cannot be copied");
     }
@@ -216,7 +217,7 @@ template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
     ThrowIfDestroyed();
-    auto c = std::make_shared<T>(std::forward<Args>(args)...);
+    auto c = detail::MakeComponent<T>(std::forward<Args>(args)...);
     T* raw = c.get();
     detail::SetType<T>(*raw);
     AttachComponent(c);

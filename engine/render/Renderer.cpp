@@ -60,7 +60,8 @@ void DrawList::WorldOrder(std::vector<std::pair<ItemKind, size_t>>& out) const {
 
 const DrawList& NullRenderer::lastFrame() const {
     static const DrawList empty;
-    return _last ? *_last : empty;
+    if (_framesDrawn == 0) return empty;
+    return RenderModule::Get().drawList();
 }
 
 // ---- RenderModule ------------------------------------------------------------------------------
@@ -108,8 +109,8 @@ void RenderModule::RenderFrame() {
     trailRenderers.ForEach([&](TrailRenderer* tr, uint64_t) {
         if (tr->IsAlive()) tr->Advance(now);
     });
-    if (!_renderer->WantsDrawList()) return;
-    BuildList();
+    _listStale = !_renderer->WantsDrawList();
+    if (!_listStale) BuildList();
     _renderer->Draw(_list);
 }
 
@@ -118,6 +119,14 @@ std::vector<Vec3> RenderModule::TakePoints() {
     std::vector<Vec3> points = std::move(_sparePoints.back());
     _sparePoints.pop_back();
     return points;
+}
+
+const DrawList& RenderModule::drawList() {
+    if (_listStale) {
+        BuildList();
+        _listStale = false;
+    }
+    return _list;
 }
 
 void RenderModule::BuildList() {

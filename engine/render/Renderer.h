@@ -159,19 +159,16 @@ public:
 // Draws nothing; remembers the last list it was given.
 class NullRenderer : public Renderer {
 public:
-    void Draw(const DrawList& list) override {
-        _last = &list;
-        ++_framesDrawn;
-    }
-    // The last frame's list (empty before the first frame).
+    void Draw(const DrawList&) override { ++_framesDrawn; }
+    // The last frame's list, built when asked for (empty before the first frame).
     const DrawList& lastFrame() const;
     int framesDrawn() const { return _framesDrawn; }
-    // Benchmarks may turn the list off to measure the frame without it.
-    bool keepDrawList = true;
+    // Off by default: nothing looks at the list in a headless frame, so it is only built when a
+    // caller asks for it. On, it is built every frame as for a real renderer.
+    bool keepDrawList = false;
     bool WantsDrawList() const override { return keepDrawList; }
 
 private:
-    const DrawList* _last = nullptr;
     int _framesDrawn = 0;
 };
 
@@ -186,8 +183,9 @@ public:
     Renderer& renderer() { return *_renderer; }
     // The installed renderer when it is the NullRenderer, else nullptr.
     NullRenderer* nullRenderer() { return dynamic_cast<NullRenderer*>(_renderer.get()); }
-    // The list built in the last render phase.
-    const DrawList& drawList() const { return _list; }
+    // The list of the last render phase; when the renderer did not want one, it is built now
+    // from the scene as that phase left it.
+    const DrawList& drawList();
 
     // The UI adds its canvas items through a source, called in registration order each frame
     // after the world items are collected. A key replaces its earlier source.
@@ -219,6 +217,7 @@ private:
     DrawList _list;
     std::vector<std::vector<Vec3>> _sparePoints;                // point buffers kept between frames
     std::vector<std::pair<SortKey, ParticleSystem*>> _systems; // this frame's, in draw order
+    bool _listStale = false; // the last render phase skipped the list
     std::mt19937 _random{0x5eed1234u};
 };
 

@@ -14,8 +14,11 @@ struct Engine::State {
         std::shared_ptr<Component> component;
         int executionOrder = 0;
         uint64_t order = 0;
-        uint32_t gen = 0;
-        bool Valid() const { return component->_inActiveList && component->_activeGen == gen; }
+        uint32_t word = 0; // the component's walk word while this entry is its current one, started
+        // Still the component's entry (it did not leave the walks since it was added).
+        bool Valid() const { return (component->_walkWord | Component::kWalkStarted) == word; }
+        // Valid and started: the walk calls it.
+        bool Due() const { return component->_walkWord == word; }
     };
 
     // Clocks
@@ -31,9 +34,16 @@ struct Engine::State {
     double fixedAccumulator = 0;
     double realtime = 0;
 
-    // Components that get the per-frame walks, sorted by (execution order, creation order).
-    std::vector<ActiveEntry> active;
-    std::vector<ActiveEntry> pendingActive;
+    // The components of one per-frame walk (FixedUpdate, Update or LateUpdate), only those whose
+    // type overrides that hook, sorted by (execution order, creation order).
+    struct WalkList {
+        std::vector<ActiveEntry> entries;
+        std::vector<ActiveEntry> pending; // enabled since the last walk: merged before the next
+        std::vector<ActiveEntry> merging; // scratch for the merge, kept for its capacity
+        bool stale = false;               // an entry left since the last walk
+    };
+    static constexpr int kWalkCount = 3;
+    WalkList walks[kWalkCount];
     std::vector<std::shared_ptr<Component>> startQueue;
 
     // Objects whose destruction was requested this frame.
@@ -52,7 +62,8 @@ struct Engine::State {
 
     void AddActive(Component* c);
     void RemoveActive(Component* c);
-    void PrepareWalk();
+    // Drops the entries that left and merges the ones that joined; cheap when nothing changed.
+    void PrepareWalk(int which);
 };
 
 Engine::State& CurrentState();

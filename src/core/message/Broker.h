@@ -4,6 +4,7 @@
 
 #include "engine/log/Log.h"
 
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -40,6 +41,9 @@ public:
     Broker(const Broker&) = delete;
     Broker& operator=(const Broker&) = delete;
 
+    // The handlers in subscription-set order, shared by every publish until the set changes.
+    using Snapshot = std::vector<Handler<T>>;
+
     // Works on a snapshot of the handler set, taken under the set's lock; the handlers run
     // with no lock held, so they may subscribe, unsubscribe and publish themselves.
     // A handler that throws is reported and removed for good; the others still run. A handler
@@ -47,11 +51,21 @@ public:
     bool Publish(const T& data) override {
         // Keeps this broker alive while a handler drops it from the bus.
         auto keepAlive = this->weak_from_this().lock();
-        std::vector<Handler<T>> snapshot;
-        {
-            std::lock_guard lock(_mutex);
-            snapshot.assign(_subscribers.begin(), _subscribers.end());
-        }
+        std::shared_ptr<const Snapshot> snapshot = CurrentSnapshot();
+        return Run(*snapshot, data);
+    }
+
+    // The handler set as it is now; the same list is handed out until the set changes, so a
+    // publish copies nothing.
+    std::shared_ptr<const Snapshot> CurrentSnapshot() {
+        std::lock_guard lock(_mutex);
+        if (!_snapshot) _snapshot = std::make_shared<const Snapshot>(_subscribers.begin(), _subscribers.end());
+        return _snapshot;
+    }
+
+    // Hands `data` to each handler of `snapshot` (taken from this broker); true when at least
+    // one ran to completion.
+    bool Run(const Snapshot& snapshot, const T& data) {
         bool result = false;
         for (const auto& handler : snapshot) {
             // A receiver (or a plain receiver's owner) that is gone: never called again.
@@ -71,6 +85,12 @@ public:
         return result;
     }
 
+    // Bumped whenever the handler set of any broker of T changes, so a publisher's cached
+    // snapshot knows it is stale.
+    static uint64_t Generation() { return s_generation.load(std::memory_order_acquire); }
+    // Marks every cached snapshot of T stale (also when the bus swaps T's broker).
+    static void BumpGeneration() { s_generation.fetch_add(1, std::memory_order_acq_rel); }
+
     // Adds `callback` unless an equal handler is already in; every call returns its own handle.
     std::shared_ptr<IDisposable> Subscribe(Handler<T> callback) override {
         if (!callback) throw std::invalid_argument("callback: an empty handler cannot be subscribed");
@@ -78,7 +98,7 @@ public:
         if (self.expired()) throw std::logic_error("A Broker must be owned by a std::shared_ptr");
         {
             std::lock_guard lock(_mutex);
-            _subscribers.insert(callback);
+            if (_subscribers.insert(callback).second) Changed();
         }
         return std::make_shared<Subscription<T>>(std::move(callback), [self](const Handler<T>& h) {
             if (auto broker = self.lock()) broker->Unsubscribe(h);
@@ -89,7 +109,7 @@ public:
     void Unsubscribe(const Handler<T>& callback) override {
         if (!callback) return;
         std::lock_guard lock(_mutex);
-        _subscribers.erase(callback);
+        if (_subscribers.erase(callback) != 0) Changed();
     }
 
     int32_t SubscriberCount() const {
@@ -103,13 +123,21 @@ private:
     void DropFailed(const Handler<T>& handler, const std::string& message) {
         {
             std::lock_guard lock(_mutex);
-            _subscribers.erase(handler);
+            if (_subscribers.erase(handler) != 0) Changed();
         }
         Eng::Log::Error("Error in subscriber callback: " + message);
     }
 
+    // Called under _mutex after the set changed.
+    void Changed() {
+        _snapshot.reset();
+        BumpGeneration();
+    }
+
     mutable std::mutex _mutex;
     std::unordered_set<Handler<T>, typename Handler<T>::Hasher> _subscribers;
+    std::shared_ptr<const Snapshot> _snapshot; // null until a publish needs it after a change
+    static inline std::atomic<uint64_t> s_generation{0};
 };
 
 } // namespace MorvaMessage

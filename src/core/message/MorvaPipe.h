@@ -4,11 +4,13 @@
 #include "src/core/message/IDisposable.h"
 #include "src/core/message/Subscription.h"
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 namespace MorvaMessage {
 
@@ -28,9 +30,24 @@ public:
     // created then) or when no handler ran to completion.
     template <class T>
     static bool Publish(const T& payload) {
-        auto broker = Find<T>(); // held for the whole publish: a handler may drop it
-        if (!broker) return false;
-        return broker->Publish(payload);
+        // Each thread keeps T's broker and its handler snapshot until either changes, so a
+        // publish takes no lock and copies nothing.
+        PublishCache<T>& cache = Cache<T>();
+        const uint64_t generation = Broker<T>::Generation();
+        if (generation != cache.generation || !cache.filled) Refresh(cache, generation);
+        if (!cache.broker) return false;
+        // Held for the whole publish (a handler may drop the broker or change its handlers,
+        // and a nested publish may refresh the cache).
+        Broker<T>* broker = cache.broker.get();
+        const auto* snapshot = cache.snapshot.get();
+        ++cache.depth;
+        struct Leave {
+            PublishCache<T>& cache;
+            ~Leave() {
+                if (--cache.depth == 0 && !cache.retired.empty()) cache.retired.clear();
+            }
+        } leave{cache};
+        return broker->Run(*snapshot, payload);
     }
 
     // Subscribes `callback` to T, making T's broker when absent. An empty callback throws
@@ -67,7 +84,10 @@ public:
         if (broker->SubscriberCount() != 0) return;
         auto& map = PubSubs();
         auto it = map.find(Key<T>());
-        if (it != map.end() && it->second == broker) map.erase(it);
+        if (it != map.end() && it->second == broker) {
+            map.erase(it);
+            Broker<T>::BumpGeneration();
+        }
     }
     template <class T, class C, class B, class M>
         requires std::is_base_of_v<B, C>
@@ -96,6 +116,35 @@ private:
     static std::mutex& Mutex();
     static Map& PubSubs();
 
+    // One thread's view of T's broker and handlers, valid while the generation matches.
+    template <class T>
+    struct PublishCache {
+        uint64_t generation = 0;
+        bool filled = false;
+        std::shared_ptr<Broker<T>> broker;
+        std::shared_ptr<const typename Broker<T>::Snapshot> snapshot;
+        int depth = 0;                               // publishes of T under way on this thread
+        std::vector<std::shared_ptr<const void>> retired; // replaced while a publish still walks them
+    };
+
+    template <class T>
+    static PublishCache<T>& Cache() {
+        static thread_local PublishCache<T> cache;
+        return cache;
+    }
+
+    template <class T>
+    static void Refresh(PublishCache<T>& cache, uint64_t generation) {
+        if (cache.depth > 0) {
+            if (cache.broker) cache.retired.push_back(cache.broker);
+            if (cache.snapshot) cache.retired.push_back(cache.snapshot);
+        }
+        cache.broker = Find<T>();
+        cache.snapshot = cache.broker ? cache.broker->CurrentSnapshot() : nullptr;
+        cache.generation = generation;
+        cache.filled = true;
+    }
+
     template <class T>
     static std::type_index Key() {
         return std::type_index(typeid(T));
@@ -123,7 +172,10 @@ private:
     template <class T>
     static std::shared_ptr<Broker<T>> GetOrCreateLocked() {
         auto& slot = PubSubs()[Key<T>()];
-        if (!slot) slot = std::make_shared<Broker<T>>();
+        if (!slot) {
+            slot = std::make_shared<Broker<T>>();
+            Broker<T>::BumpGeneration();
+        }
         return std::static_pointer_cast<Broker<T>>(slot);
     }
 };

@@ -128,3 +128,53 @@ TEST_F(UpdateWalks, AWalkingComponentStartsBeforeItsFirstWalkEvenWithoutAStartOf
     Frame();
     EXPECT_EQ(c->updates, 1);
 }
+
+namespace {
+
+// Toggles the other components of its object during its first Update.
+class Toggler : public Behaviour {
+public:
+    std::vector<Behaviour*> targets;
+    int mode = 0; // 0: off and on again, 1: off, 2: destroy
+
+protected:
+    int ExecutionOrder() const override { return -100; }
+    void Update() override {
+        for (auto* t : targets) {
+            if (mode == 2) {
+                Object::Destroy(t);
+                continue;
+            }
+            t->set_enabled(false);
+            if (mode == 0) t->set_enabled(true);
+        }
+        targets.clear();
+    }
+};
+
+} // namespace
+
+// Components switched off and on, off, or destroyed by an earlier component of the same walk
+// miss that walk; one switched back on is updated once per frame from the next frame on, never
+// twice through its earlier place in the walk.
+TEST_F(UpdateWalks, AComponentToggledDuringTheWalkIsUpdatedAtMostOnce) {
+    struct Case {
+        int mode;
+        size_t updatesFirstFrame;
+        size_t updatesSecondFrame;
+    };
+    for (const Case& c : {Case{0, 0, 2}, Case{1, 0, 0}, Case{2, 0, 0}}) {
+        auto* go = GameObject::Create("walkers");
+        auto* toggler = go->AddComponent<Toggler>();
+        toggler->mode = c.mode;
+        toggler->targets = {go->AddComponent<OnlyUpdate>(), go->AddComponent<Ticker>()};
+        engine.Step(1.0f / 60.0f); // Start phase, then the walk that toggles
+        EXPECT_EQ(g_calls.size(), c.updatesFirstFrame) << "mode " << c.mode;
+        g_calls.clear();
+        engine.Step(1.0f / 60.0f);
+        EXPECT_EQ(g_calls.size(), c.updatesSecondFrame) << "mode " << c.mode;
+        Object::Destroy(go);
+        engine.Step(1.0f / 60.0f);
+        g_calls.clear();
+    }
+}

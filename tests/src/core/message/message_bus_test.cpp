@@ -1,6 +1,8 @@
 // The message bus: broker life, handler identity and delivery on a snapshot.
 #include "tests/src/core/message/MessageBusFixture.h"
 
+#include <algorithm>
+
 using namespace MorvaMessage;
 
 namespace {
@@ -240,6 +242,37 @@ TEST_F(MessageBus, AHandlerMayPublishAndTheInnerPublishEndsFirst) {
     EXPECT_TRUE(MorvaPipe::Publish(OuterPayload{0}));
     EXPECT_EQ(trace, (std::vector<std::string>{"outer 0 begins", "outer 1 begins", "inner 1", "outer 1 ends",
                                                "inner 0", "outer 0 ends"}));
+}
+
+struct ChangeThenNestPayload { int value; };
+
+// The outer publish keeps walking the handlers it started with while a nested publish of the
+// same type, after the set changed, walks the new set (the sanitizer build catches a list freed
+// under the outer walk).
+TEST_F(MessageBus, ANestedPublishAfterTheHandlersChangedSeesTheNewSetAndTheOuterOneTheOld) {
+    std::vector<std::string> trace;
+    std::vector<std::shared_ptr<IDisposable>> added;
+    std::shared_ptr<IDisposable> second;
+    auto first = Subscribe<ChangeThenNestPayload>([&](ChangeThenNestPayload p) {
+        trace.push_back("first " + std::to_string(p.value));
+        if (p.value != 0) return;
+        second->Dispose();
+        added.push_back(Subscribe<ChangeThenNestPayload>(
+            [&](ChangeThenNestPayload q) { trace.push_back("added " + std::to_string(q.value)); }));
+        MorvaPipe::Publish(ChangeThenNestPayload{1});
+    });
+    second = Subscribe<ChangeThenNestPayload>(
+        [&](ChangeThenNestPayload p) { trace.push_back("second " + std::to_string(p.value)); });
+
+    EXPECT_TRUE(MorvaPipe::Publish(ChangeThenNestPayload{0}));
+    std::sort(trace.begin(), trace.end());
+    // The outer publish still reaches the removed handler; the nested one reaches the added one
+    // and not the removed one; the outer one never reaches the added one.
+    EXPECT_EQ(trace, (std::vector<std::string>{"added 1", "first 0", "first 1", "second 0"}));
+    trace.clear();
+    EXPECT_TRUE(MorvaPipe::Publish(ChangeThenNestPayload{2}));
+    std::sort(trace.begin(), trace.end());
+    EXPECT_EQ(trace, (std::vector<std::string>{"added 2", "first 2"}));
 }
 
 } // namespace
