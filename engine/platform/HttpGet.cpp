@@ -3,6 +3,7 @@
 #include "engine/tasks/Scheduler.h"
 
 #include <curl/curl.h>
+#include <openssl/ssl.h>
 
 #include <memory>
 #include <mutex>
@@ -29,9 +30,15 @@ size_t Append(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
+// Done once, on the thread that asks first (the main thread: GetAsync calls it before handing the
+// transfer to a worker). OpenSSL is told not to tear itself down at exit: a transfer still running
+// on a worker while the process exits would otherwise spin on its freed locks and never end.
 void GlobalInit() {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        OPENSSL_init_ssl(OPENSSL_INIT_NO_ATEXIT | OPENSSL_INIT_LOAD_SSL_STRINGS, nullptr);
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+    });
 }
 
 // The blocking transfer, run on a worker thread. The handle is released on every path.
@@ -66,6 +73,7 @@ std::string Fetch(const std::string& url, int timeoutSec, std::size_t maxBody) {
 } // namespace
 
 Task<std::string> GetAsync(std::string url, int timeoutSec, std::size_t maxBody) {
+    GlobalInit();
     return Tasks::RunOnThreadPool([url = std::move(url), timeoutSec, maxBody] { return Fetch(url, timeoutSec, maxBody); });
 }
 
