@@ -46,6 +46,10 @@ constexpr int kLabelTolerance = 2;
 constexpr float kDragStart = 12.0f;
 // Frames the bot spends at most on one stage of a shot before it starts over.
 constexpr int kStageFrames = 300;
+// A shell that fell this close (world units) needs no wait before the next one.
+constexpr float kCloseMiss = 2.0f;
+// Frames between two calls on the battalion's artillery.
+constexpr int kCallSpacing = 1000;
 // Frames the bot waits after a tap on a panel button (buttons ignore quick repeats).
 constexpr int kAfterPanelTap = 25;
 
@@ -207,11 +211,15 @@ void PlayingBot::DismissPanels() {
 // The soldier panel, where the battle shows one: the joystick held forward with one finger and
 // the fire controls pressed in bursts with another.
 void PlayingBot::Steer() {
-    GC::CharacterUIController* panel = nullptr;
-    for (auto* p : Eng::Engine::FindObjectsByType<GC::CharacterUIController>()) {
-        auto* view = p->viewUI.get();
-        if (view && view->gameObject().activeInHierarchy() && view->alpha() > 0.0f) panel = p;
+    // A look round the HUD for the panel twice a second; a person does not search every frame.
+    if (_frames % 25 == 0) {
+        _panel = {};
+        for (auto* p : Eng::Engine::FindObjectsByType<GC::CharacterUIController>()) {
+            auto* view = p->viewUI.get();
+            if (view && view->gameObject().activeInHierarchy() && view->alpha() > 0.0f) _panel = p;
+        }
     }
+    GC::CharacterUIController* panel = _panel.get();
     auto* joystick = panel ? panel->joystickBase.get() : nullptr;
     if (!joystick || !joystick->gameObject().activeInHierarchy()) {
         if (_fingerDown) _pointer.LiftFinger(0, _pointer.Position());
@@ -265,16 +273,35 @@ void PlayingBot::Abandon() {
     _stageFrames = 0;
 }
 
+bool PlayingBot::CallArtillery() {
+    // The confirmation first: it covers the field while it is up.
+    if (Eng::GameObject* accept = Shown("BtnAcceptCall")) {
+        _pointer.Tap(ScreenCentre(*accept));
+        _pointer.Wait(kAfterPanelTap);
+        return true;
+    }
+    Eng::GameObject* call = Shown("BtnCallArtillery");
+    if (!call || !ButtonReady(*call) || _frames < _nextCallFrame) return false;
+    _nextCallFrame = _frames + kCallSpacing;
+    _pointer.Tap(ScreenCentre(*call));
+    _pointer.Wait(kAfterPanelTap);
+    return true;
+}
+
 void PlayingBot::Choose() {
+    // Between shots the bot looks over its guns five times a second.
+    if (_frames % 10 != 0) return;
     const auto enemies = GunsOn(Content::BattleLayers::EnemyGun);
+    if (enemies.empty()) return;
     const auto guns = GunsOn(Content::BattleLayers::AllyGun);
-    if (enemies.empty() || guns.empty()) return;
     for (size_t k = 0; k < guns.size(); ++k) {
         Ammo::WeaponController* gun = guns[(_nextGun + k) % guns.size()];
         const Ammo::Weapon* weapon = gun->Weapon();
         if (!gun->RotateController() || !dynamic_cast<const Ammo::Mortar*>(weapon)) continue;
-        if (weapon->State() != Ammo::WeaponState::Ready || _shells.InFlight(gun->GetInstanceID())) continue;
         const GunNotes& notes = _notes[gun->GetInstanceID()];
+        // A gun whose last shell fell close fires again without waiting for the next one.
+        if (weapon->State() != Ammo::WeaponState::Ready) continue;
+        if (_shells.InFlight(gun->GetInstanceID()) && !(notes.lastMiss && *notes.lastMiss < kCloseMiss)) continue;
         const float gunX = gun->transform().position().x;
         // The nearest enemy gun this gun can reach.
         for (Ammo::WeaponController* enemy : enemies) {
@@ -297,6 +324,8 @@ void PlayingBot::Choose() {
             return;
         }
     }
+    // No gun to fire just now: a call on the battalion's artillery, when one is left.
+    CallArtillery();
 }
 
 void PlayingBot::ConfirmPick() {
@@ -402,6 +431,7 @@ void PlayingBot::Learn(const ShellWatch::Landing& landing) {
     GunNotes& notes = _notes[landing.gunId];
     // Long by d: aim d shorter next time (and the other way round).
     notes.correction += aim->second.targetX - landing.at.x;
+    notes.lastMiss = std::fabs(aim->second.targetX - landing.at.x);
     notes.correction = std::clamp(notes.correction, -60.0f, 60.0f);
     _aims.erase(aim);
 }

@@ -27,6 +27,9 @@ class Engine;
 namespace MorvaGames::Velk43::Ammunition {
 class WeaponController;
 }
+namespace MorvaGames::Ingame::GameCharacter {
+class CharacterUIController;
+}
 namespace Velk21::GameBattleController {
 class GameBattleLogicController;
 }
@@ -67,6 +70,7 @@ private:
     struct GunNotes {
         float correction = 0.0f; // world units added to the measured distance
         std::optional<float> maxRange; // the longest range its label showed at the bar's end
+        std::optional<float> lastMiss; // how far from its aim its last shell fell
     };
     struct Aim {
         float targetX = 0.0f;
@@ -79,6 +83,8 @@ private:
     void Steer();
     void Engage();
     void Choose();
+    // Presses the artillery call (and its confirmation) when the HUD offers one.
+    bool CallArtillery();
     void ConfirmPick();
     void GrabHandle();
     void AimBarrel();
@@ -114,6 +120,8 @@ private:
     float _pressY = 0.0f;
     int _stuckMoves = 0;
 
+    Eng::Ref<MorvaGames::Ingame::GameCharacter::CharacterUIController> _panel;
+    int _nextCallFrame = 0;
     bool _fingerDown = false;
     int _fireFrames = 0;
 };
