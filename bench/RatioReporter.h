@@ -30,6 +30,13 @@ public:
         return x->second / y->second;
     }
 
+    // The time of run `a` (in the run's own unit), when it ran.
+    std::optional<double> Time(const std::string& a) const {
+        auto x = _times.find(a);
+        if (x == _times.end()) return std::nullopt;
+        return x->second;
+    }
+
 private:
     std::map<std::string, double> _times;
 };

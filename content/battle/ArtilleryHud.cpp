@@ -104,7 +104,7 @@ Calls::CallArtilleryView* BuildCallView(Eng::Transform& canvas, int32_t maxCallC
 
 Calls::CallArtilleryEventView* BuildCallBanner(Eng::Transform& canvas) {
     // Under the top row, so the timer and the gauges stay readable while it blinks.
-    Eng::GameObject* banner = AnchoredPanel("CallArtilleryBanner", canvas, {0.5f, 1}, {640, 64}, {0, -150}, kPanel);
+    Eng::GameObject* banner = AnchoredPanel("CallArtilleryBanner", canvas, {0.5f, 1}, {640, 64}, {0, -170}, kPanel);
     auto* group = banner->AddComponent<Eng::CanvasGroup>();
     group->SetAlpha(0.0f);
     group->SetBlocksRaycasts(false);
@@ -120,7 +120,7 @@ Calls::CallArtilleryEventView* BuildCallBanner(Eng::Transform& canvas) {
 }
 
 GBC::WindUI* BuildWindGauge(Eng::Transform& canvas) {
-    Eng::GameObject* gauge = AnchoredPanel("WindGauge", canvas, {0.5f, 1}, {170, 64}, {-250, -48}, kPanel);
+    Eng::GameObject* gauge = AnchoredPanel("WindGauge", canvas, {1, 1}, {170, 64}, {-105, -48}, kPanel);
     gauge->SetActive(false);
     Eng::Text* power = Label("WindPower", gauge->transform(), {50, 56}, {50, 0}, "0", kTitleSize, kText, true);
     auto* ui = gauge->AddComponent<GBC::WindUI>();
@@ -133,9 +133,11 @@ GBC::WindUI* BuildWindGauge(Eng::Transform& canvas) {
 }
 
 GBC::GameDiffView* BuildDiffBadge(Eng::Transform& canvas) {
-    Eng::GameObject* badge = AnchoredPanel("DifficultyBadge", canvas, {0.5f, 1}, {210, 64}, {250, -48}, kPanel);
-    Eng::Image* icon = Icon("DifficultyIcon", badge->transform(), {30, 30}, {-72, 0}, Disc(), Eng::Color::white(), true);
-    Eng::Text* label = Label("DifficultyText", badge->transform(), {150, 56}, {20, 0}, "", kBodySize, kText, true);
+    Eng::GameObject* badge = AnchoredPanel("DifficultyBadge", canvas, {1, 1}, {170, 48}, {-105, -112}, kPanel);
+    // Until the difficulty is known (never, once the player's data has loaded): the plain word.
+    Eng::Image* icon = Icon("DifficultyIcon", badge->transform(), {22, 22}, {-62, 0}, Disc(), kTextDim, true);
+    Eng::Text* label = Label("DifficultyText", badge->transform(), {130, 44}, {14, 0},
+                             MorvaGames::LocaleHelper::GetLocale("difficulty_str"), 22, kText, true);
     auto* view = badge->AddComponent<GBC::GameDiffView>();
     view->icon = icon;
     view->txtDiff = label;

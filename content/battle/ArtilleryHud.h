@@ -21,7 +21,8 @@ struct ArtilleryHudObjects {
 
 // Builds the four views on `canvas` (a 1280 x 720 reference canvas). The call button sits on
 // the right above the fire panel, its confirmation in the middle; the banner under the top
-// row; the wind gauge left of the top centre and the badge right of it.
+// row; the wind gauge and under it the badge in the top right corner, clear of the row of gun
+// keys along the top left.
 // Without guns of the player's (`withCalls` false) there is no call button.
 ArtilleryHudObjects BuildArtilleryHud(Eng::Transform& canvas, int32_t maxCallCount, bool withCalls);
 

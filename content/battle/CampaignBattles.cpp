@@ -2,6 +2,7 @@
 
 #include "content/battle/BattleLook.h"
 #include "content/battle/CampaignArtillery.h"
+#include "content/battle/CampaignBattleDemo.h"
 #include "content/battle/SoldierTemplates.h"
 #include "content/audio/AudioContent.h"
 #include "content/ui/UiLook.h"
@@ -70,13 +71,20 @@ void BuildTerrain(const BattleDefinition& battle, Eng::GameObject* ground) {
         Eng::GameObject* slab = Eng::GameObject::Create("Hill" + std::to_string(i), &ground->transform());
         slab->SetLayer(BattleLayers::Ground);
         slab->transform().SetPosition({0.0f, 0.0f, 0.0f});
-        std::vector<Eng::Vec2> points{{a.x, base - 0.05f}, {b.x, base - 0.05f}, {b.x, b.y}, {a.x, a.y}};
+        std::vector<Eng::Vec2> points{{a.x, base - 0.4f}, {b.x, base - 0.4f}, {b.x, b.y}, {a.x, a.y}};
         auto* poly = slab->AddComponent<Eng::PolygonCollider2D>();
         poly->SetPoints(points);
         auto* sprite = slab->AddComponent<Eng::SpriteRenderer>();
         sprite->sprite = BattleLook::Polygon("hill_" + battle.scene.name + std::to_string(i), points);
         sprite->color = BattleLook::kEarth;
-        sprite->sortingOrder = -10;
+        sprite->sortingOrder = -8; // over the flat ground's grass, which the hill buries
+        // The hill's own grass along its surface.
+        Eng::GameObject* turf = Eng::GameObject::Create("Turf", &slab->transform());
+        auto* turfSprite = turf->AddComponent<Eng::SpriteRenderer>();
+        turfSprite->sprite = BattleLook::Polygon("turf_" + battle.scene.name + std::to_string(i),
+                                                 {{a.x, a.y - 0.3f}, {b.x, b.y - 0.3f}, {b.x, b.y}, {a.x, a.y}});
+        turfSprite->color = BattleLook::kGrass;
+        turfSprite->sortingOrder = -7;
     }
 }
 
@@ -300,6 +308,7 @@ void RegisterCampaignBattles() {
     if (registered) return;
     registered = true;
     RegisterCrewedWeaponTemplates();
+    RegisterCampaignBattleDemos();
     for (const auto& entry : EnumTable<IDMapBattle>::entries) {
         if (entry.value == IDMapBattle::None) continue;
         const IDMapBattle id = entry.value;

@@ -6,7 +6,11 @@
 #include "content/battle/ArtilleryAiContent.h"
 #include "content/battle/CampaignArtillery.h"
 #include "content/battle/CampaignBattles.h"
+#include "src/battle/ammunition/CannonBrainManager.h"
 #include "src/battle/ammunition/Weapon.h"
+#include "src/battle/control/CallArtilleryController.h"
+#include "src/battle/control/CallArtilleryPayloads.h"
+#include "src/core/message/MorvaPipe.h"
 #include "src/battle/control/CallArtilleryView.h"
 #include "src/battle/control/EnableDiffController.h"
 #include "src/battle/control/EnemyCallArtilleryCommand.h"
@@ -174,6 +178,58 @@ TEST_F(CampaignArtilleryTest, EveryBattleAtEveryDifficultyFightsBackFollowsItsFi
             counters.clear();
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CampaignArtilleryTest, GunsOfALaterPhaseAnswerThePlayerAndTheEnemysCalls) {
+    // Orlin: two artillery duels, three guns and then two.
+    const IDMapBattle battle = IDMapBattle::Orlin;
+    root->mapBattleDataAsset->SetCurrentHardType(BattleDiffType::Normal);
+    Stock(battle);
+    const int errorsBefore = log.Count(Eng::LogType::Error);
+    LoadBattle(battle);
+    intro->btnCloseTutorial->Press();
+    Frames(5, kDt);
+    intro->btnSkip->Press();
+    ASSERT_EQ(logic->gameState, GameState::Playing);
+    auto* first = dynamic_cast<GBC::ScriptingArtilleryController*>(scripting->scriptingControllers[0].get());
+    auto* second = dynamic_cast<GBC::ScriptingArtilleryController*>(scripting->scriptingControllers[1].get());
+    ASSERT_TRUE(first && second);
+    Frames(2, kDt);
+    auto* manager = Find<Ammo::CannonBrainManager>();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->CannonBrains().size(), first->EnemyWeapons().size()); // the player's own never listed
+
+    // The first battery falls; the second phase brings its guns, which join the manager.
+    for (const auto& gun : first->EnemyWeapons()) gun->Weapon()->ChangeState(Ammo::WeaponState::Destroyed);
+    ASSERT_TRUE(second->IsRunning());
+    ASSERT_EQ(second->EnemyWeapons().size(), 2u);
+    Frames(2, kDt);
+    EXPECT_EQ(manager->CannonBrains().size(), first->EnemyWeapons().size() + 2u);
+    std::vector<std::shared_ptr<ShotCounter>> theirs;
+    for (const auto& gun : second->EnemyWeapons()) theirs.push_back(Count(gun.get()));
+
+    // A shot of the player's draws their fire.
+    second->AllyWeapons().front()->OnAttackWeapon();
+    Frames(static_cast<int>(Content::ArtilleryAi().enemyBrain.timePrepare / kDt) + 20, kDt);
+    EXPECT_GE(Total(theirs), 1);
+
+    // An enemy call: both new guns are listed and queued.
+    Frames(400, kDt); // everyone reloads
+    auto* enemyCalls = Find<Calls::EnemyCallArtilleryCommand>();
+    ASSERT_NE(enemyCalls, nullptr);
+    std::vector<Calls::CallArtilleryController*> controllers = Eng::Engine::FindObjectsByType<Calls::CallArtilleryController>();
+    Calls::CallArtilleryController* enemySide = nullptr;
+    for (auto* c : controllers)
+        if (!c->isAlly) enemySide = c;
+    ASSERT_NE(enemySide, nullptr);
+    MorvaMessage::MorvaPipe::Publish(Calls::CallArtilleryPayload{{10.0f, 0.0f, 0.0f}, false});
+    EXPECT_EQ(enemySide->AvailableArtillery().size(), 2u);
+    EXPECT_EQ(enemySide->QueuedShots(), 2u);
+    EXPECT_EQ(log.Count(Eng::LogType::Error), errorsBefore) << ::testing::PrintToString(log.Messages());
 }
 
 } // namespace

@@ -347,4 +347,45 @@ TEST_F(ArtilleryTest, CallBannersBlinkOneAfterAnotherTheFirstHoldingShortWhileAn
     EXPECT_FALSE(banner->IsProcessing());
 }
 
+
+// The short hold is chosen when the hold begins: a call that arrives during the blink shortens
+// the banner's hold, one that arrives once it holds does not.
+TEST_F(ArtilleryTest, TheShortHoldIsChosenWhenTheHoldBegins) {
+    struct Case {
+        float secondAt;     // when the second call comes (the blink ends at 1.4 s)
+        float secondBanner; // when the second banner starts
+    };
+    for (const Case c : {Case{1.0f, 2.1f}, Case{1.6f, 3.6f}}) {
+        SCOPED_TRACE(c.secondAt);
+        auto* go = Eng::GameObject::Create("CallBanner");
+        go->SetActive(false);
+        auto* banner = go->AddComponent<Ctl::CallArtilleryEventView>();
+        auto* group = go->AddComponent<Eng::CanvasGroup>();
+        group->SetAlpha(0.0f);
+        banner->toastView = group;
+        banner->txtContent = Eng::GameObject::Create("Text", &go->transform())->AddComponent<Eng::Text>();
+        go->SetActive(true);
+        Frame();
+        const float dt = 0.05f;
+        float t = 0.0f;
+        auto runTo = [&](float until) {
+            while (t + 1e-4f < until) {
+                Frame(dt);
+                t += dt;
+            }
+        };
+        MorvaPipe::Publish(Ctl::CallArtilleryPayload{{}, true});
+        runTo(c.secondAt);
+        MorvaPipe::Publish(Ctl::CallArtilleryPayload{{}, false});
+        runTo(c.secondBanner - 0.1f);
+        EXPECT_NE(banner->txtContent->text().find("ally_artillery_alert"), std::string::npos);
+        runTo(c.secondBanner + 0.1f);
+        EXPECT_NE(banner->txtContent->text().find("enemy_artillery_alert"), std::string::npos);
+        runTo(8.0f);
+        EXPECT_FALSE(banner->IsProcessing());
+        Eng::Destroy(go);
+        Frame();
+    }
+}
+
 } // namespace
