@@ -26,7 +26,8 @@ constexpr IDMapBattle kBattles[] = {IDMapBattle::Sarvo,  IDMapBattle::Tessan, ID
                                     IDMapBattle::Vantor, IDMapBattle::Hollin, IDMapBattle::CommandBunker};
 constexpr BattleDiffType kDifficulties[] = {BattleDiffType::Normal, BattleDiffType::Hard, BattleDiffType::VeryHard};
 
-// The sanitizer build plays Normal only: the whole table would take too long there.
+// The sanitizer build plays Normal only, each run cut after two minutes of game time: the whole
+// table would take too long there. The normal build plays every run to its end.
 constexpr bool kSanitized =
 #if defined(__SANITIZE_ADDRESS__)
     true;
@@ -56,6 +57,8 @@ const std::map<IDMapBattle, const char*>& NotYetWinnable() {
     };
     return battles;
 }
+
+constexpr float kSanitizedGameSeconds = 120.0f;
 
 struct BotRun {
     IDMapBattle battle;
@@ -87,7 +90,9 @@ protected:
         const int errorsBefore = log.Count(Eng::LogType::Error);
         LoadBattle(battle);
         if (!logic) return run;
-        TestSupport::PlayingBot bot(engine);
+        TestSupport::PlayingBot::Options options;
+        if (kSanitized) options.maxFrames = static_cast<int>(kSanitizedGameSeconds / 0.02f);
+        TestSupport::PlayingBot bot(engine, options);
         while (!bot.Finished()) bot.Step();
         run.result = bot.Result();
         run.capped = bot.Capped();
@@ -123,10 +128,12 @@ TEST_P(PlayingBotTable, PlaysEachDifficultyToItsEndAndWinsOnNormal) {
         SCOPED_TRACE(std::string(EnumName(battle)) + " " + std::string(EnumName(difficulty)));
         BotRun run{battle, difficulty, GameState::Ready, false, 0.0f, 0, 0};
         EXPECT_NO_THROW(run = Play(battle, difficulty));
-        EXPECT_FALSE(run.capped);
-        EXPECT_TRUE(run.result == GameState::Win || run.result == GameState::Lose);
+        if (!kSanitized) {
+            EXPECT_FALSE(run.capped);
+        }
+        EXPECT_TRUE(run.capped || run.result == GameState::Win || run.result == GameState::Lose);
         EXPECT_EQ(run.errors, 0) << ::testing::PrintToString(log.Messages());
-        if (difficulty == BattleDiffType::Normal) {
+        if (difficulty == BattleDiffType::Normal && !run.capped) {
             const auto known = NotYetWinnable().find(battle);
             if (known == NotYetWinnable().end()) {
                 EXPECT_EQ(run.result, GameState::Win);
