@@ -46,10 +46,6 @@ constexpr int kLabelTolerance = 2;
 constexpr float kDragStart = 12.0f;
 // Frames the bot spends at most on one stage of a shot before it starts over.
 constexpr int kStageFrames = 300;
-// A shell that fell this close (world units) needs no wait before the next one.
-constexpr float kCloseMiss = 2.0f;
-// Frames between two calls on the battalion's artillery.
-constexpr int kCallSpacing = 1000;
 // Frames the bot waits after a tap on a panel button (buttons ignore quick repeats).
 constexpr int kAfterPanelTap = 25;
 
@@ -273,21 +269,6 @@ void PlayingBot::Abandon() {
     _stageFrames = 0;
 }
 
-bool PlayingBot::CallArtillery() {
-    // The confirmation first: it covers the field while it is up.
-    if (Eng::GameObject* accept = Shown("BtnAcceptCall")) {
-        _pointer.Tap(ScreenCentre(*accept));
-        _pointer.Wait(kAfterPanelTap);
-        return true;
-    }
-    Eng::GameObject* call = Shown("BtnCallArtillery");
-    if (!call || !ButtonReady(*call) || _frames < _nextCallFrame) return false;
-    _nextCallFrame = _frames + kCallSpacing;
-    _pointer.Tap(ScreenCentre(*call));
-    _pointer.Wait(kAfterPanelTap);
-    return true;
-}
-
 void PlayingBot::Choose() {
     // Between shots the bot looks over its guns five times a second.
     if (_frames % 10 != 0) return;
@@ -299,9 +280,9 @@ void PlayingBot::Choose() {
         const Ammo::Weapon* weapon = gun->Weapon();
         if (!gun->RotateController() || !dynamic_cast<const Ammo::Mortar*>(weapon)) continue;
         const GunNotes& notes = _notes[gun->GetInstanceID()];
-        // A gun whose last shell fell close fires again without waiting for the next one.
+        // A gun fires again as soon as it has reloaded: the first shell already falls close, and
+        // each landing corrects the shots after it.
         if (weapon->State() != Ammo::WeaponState::Ready) continue;
-        if (_shells.InFlight(gun->GetInstanceID()) && !(notes.lastMiss && *notes.lastMiss < kCloseMiss)) continue;
         const float gunX = gun->transform().position().x;
         // The nearest enemy gun this gun can reach.
         for (Ammo::WeaponController* enemy : enemies) {
@@ -311,7 +292,7 @@ void PlayingBot::Choose() {
             if (notes.maxRange && wanted > *notes.maxRange + 1.0f) continue;
             _nextGun = (_nextGun + k + 1) % guns.size();
             _gun = gun;
-            _aim = {targetX, wanted};
+            _aim = {targetX, wanted, notes.correction};
             // Tap the gun where it can be seen, else its focus key (which also brings it into view).
             const auto at = GunOnScreen(*gun);
             Eng::GameObject* key = Shown("Focus#" + std::to_string(weapon->weaponId));
@@ -324,8 +305,6 @@ void PlayingBot::Choose() {
             return;
         }
     }
-    // No gun to fire just now: a call on the battalion's artillery, when one is left.
-    CallArtillery();
 }
 
 void PlayingBot::ConfirmPick() {
@@ -418,7 +397,7 @@ void PlayingBot::Fire() {
     _pointer.Tap(ScreenCentre(*button));
     _pointer.Wait(2);
     _shells.ExpectShot(*gun);
-    _aims[gun->GetInstanceID()] = _aim;
+    _aims[gun->GetInstanceID()].push_back(_aim);
     ++_shots;
     _gun = {};
     _stage = Stage::Choose;
@@ -426,14 +405,13 @@ void PlayingBot::Fire() {
 }
 
 void PlayingBot::Learn(const ShellWatch::Landing& landing) {
-    auto aim = _aims.find(landing.gunId);
-    if (aim == _aims.end()) return; // only the first shell of a shot counts
+    auto aims = _aims.find(landing.gunId);
+    if (aims == _aims.end() || aims->second.empty()) return; // the rest of a salvo
+    const Aim aim = aims->second.front();
+    aims->second.pop_front();
+    // Long by d: aim d shorter than that shot did (and the other way round).
     GunNotes& notes = _notes[landing.gunId];
-    // Long by d: aim d shorter next time (and the other way round).
-    notes.correction += aim->second.targetX - landing.at.x;
-    notes.lastMiss = std::fabs(aim->second.targetX - landing.at.x);
-    notes.correction = std::clamp(notes.correction, -60.0f, 60.0f);
-    _aims.erase(aim);
+    notes.correction = std::clamp(aim.correction + (aim.targetX - landing.at.x), -60.0f, 60.0f);
 }
 
 } // namespace TestSupport

@@ -17,6 +17,7 @@
 #include "engine/core/Object.h"
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -70,11 +71,11 @@ private:
     struct GunNotes {
         float correction = 0.0f; // world units added to the measured distance
         std::optional<float> maxRange; // the longest range its label showed at the bar's end
-        std::optional<float> lastMiss; // how far from its aim its last shell fell
     };
     struct Aim {
         float targetX = 0.0f;
         float wantedRange = 0.0f;
+        float correction = 0.0f; // the gun's correction when it fired
     };
 
     void Look();
@@ -83,8 +84,6 @@ private:
     void Steer();
     void Engage();
     void Choose();
-    // Presses the artillery call (and its confirmation) when the HUD offers one.
-    bool CallArtillery();
     void ConfirmPick();
     void GrabHandle();
     void AimBarrel();
@@ -107,7 +106,7 @@ private:
     BotPointer _pointer;
     ShellWatch _shells;
     std::map<int32_t, GunNotes> _notes;
-    std::map<int32_t, Aim> _aims; // the shot of each gun whose shell is awaited
+    std::map<int32_t, std::deque<Aim>> _aims; // each gun's shots whose shells are awaited, oldest first
 
     Stage _stage = Stage::Choose;
     int _stageFrames = 0;
@@ -121,7 +120,6 @@ private:
     int _stuckMoves = 0;
 
     Eng::Ref<MorvaGames::Ingame::GameCharacter::CharacterUIController> _panel;
-    int _nextCallFrame = 0;
     bool _fingerDown = false;
     int _fireFrames = 0;
 };

@@ -28,11 +28,6 @@ void ShellWatch::ExpectShot(const Ammo::WeaponController& gun) {
     _expected.push_back({gun.GetInstanceID(), {p.x, p.y}, kLaunchWindowFrames});
 }
 
-bool ShellWatch::InFlight(int32_t gunId) const {
-    return std::any_of(_expected.begin(), _expected.end(), [&](const Expected& e) { return e.gunId == gunId; }) ||
-           std::any_of(_tracked.begin(), _tracked.end(), [&](const Tracked& t) { return t.gunId == gunId; });
-}
-
 std::vector<ShellWatch::Landing> ShellWatch::Look() {
     std::vector<Landing> landed;
     // Shells followed so far: one that is gone, back in the pool or stopped has come down.

@@ -28,8 +28,6 @@ public:
     // Looks at the battlefield once (call once per frame) and returns the shells that came down
     // since the last look.
     std::vector<Landing> Look();
-    // True while a shell of `gun` is in the air or its shot has not left the barrel yet.
-    bool InFlight(int32_t gunId) const;
 
 private:
     struct Expected {

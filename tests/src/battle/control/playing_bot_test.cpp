@@ -49,10 +49,13 @@ const std::map<IDMapBattle, const char*>& NotYetWinnable() {
         "and the other soldiers follow the one the player holds";
     static const char* const kOutgunned =
         "the enemy's counter-fire destroys every gun of the player before a gunner can range in";
+    static const char* const kOutOfReach =
+        "once the howitzers are lost, the 60 mm mortars left cannot reach any enemy gun (about 92 units "
+        "at most, the nearest enemy stands 140 away)";
     static const std::map<IDMapBattle, const char*> battles = {
         {IDMapBattle::Tessan, kNoPanel},   {IDMapBattle::Fennet, kNoPanel},     {IDMapBattle::Tolvin, kNoPanel},
         {IDMapBattle::Kelmor, kNoPanel},   {IDMapBattle::Vantor, kNoPanel},     {IDMapBattle::CommandBunker, kNoPanel},
-        {IDMapBattle::Orlin, kOutgunned},  {IDMapBattle::Brasko, kOutgunned},   {IDMapBattle::Quarrin, kOutgunned},
+        {IDMapBattle::Orlin, kOutOfReach}, {IDMapBattle::Brasko, kOutgunned},   {IDMapBattle::Quarrin, kOutgunned},
         {IDMapBattle::Hollin, kOutgunned},
     };
     return battles;
