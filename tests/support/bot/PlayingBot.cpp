@@ -371,10 +371,12 @@ void PlayingBot::AimBarrel() {
         // Past the drag threshold first; on a high barrel, down lengthens the range.
         move = error > 0.0f ? -kDragStart : kDragStart;
         if (_gain != 0.0f) move = (error / _gain > 0.0f) ? kDragStart : -kDragStart;
-    } else if (_gain != 0.0f && (error / _gain) * (_stuckMoves > 0 ? 0.0f : 1.0f) != 0.0f) {
+    } else if (_gain != 0.0f && _stuckMoves == 0) {
+        // Straight to the wanted label at the rate the last move showed.
         move = std::clamp(error / _gain, -60.0f, 60.0f);
         if (std::fabs(move) < 1.0f) move = move > 0.0f ? 1.0f : -1.0f;
     } else {
+        // No rate known, or the last move changed nothing: small steps the usual way.
         move = error > 0.0f ? -8.0f : 8.0f;
     }
     const float y = _pointer.Position().y + move;
