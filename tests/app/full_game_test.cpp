@@ -53,7 +53,11 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/input/Screen.h"
+#include "engine/ui/Canvas.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -178,17 +182,34 @@ protected:
 
     // A press and release on the middle of what the player sees of `go`, through the pointer
     // input; then a frame more than a person's tap takes, so the next tap is not a repeat.
+    // The tap is refused where a person could not make it: the target off the screen, faded out,
+    // or covered by something else at that point.
     void Tap(const Eng::GameObject* go) {
         ASSERT_NE(go, nullptr);
         ASSERT_TRUE(go->activeInHierarchy()) << go->name() << " is not shown";
-        Eng::Vec3 at = go->transform().position();
+        Eng::Vec3 world = go->transform().position();
         if (const auto* rect = dynamic_cast<const Eng::RectTransform*>(&go->transform())) {
             const auto corners = rect->GetWorldCorners();
-            at = (corners[0] + corners[2]) * 0.5f;
+            world = (corners[0] + corners[2]) * 0.5f;
         }
-        Eng::Input::QueuePointerDown(0, {at.x, at.y});
+        const Eng::Vec2 at = Eng::RectTransformUtility::WorldToScreenPoint(nullptr, world);
+        ASSERT_TRUE(at.x >= 0 && at.y >= 0 && at.x < static_cast<float>(Eng::Screen::width()) &&
+                    at.y < static_cast<float>(Eng::Screen::height()))
+            << go->name() << " is off the screen at " << at.x << ", " << at.y;
+        for (const Eng::Transform* t = &go->transform(); t; t = t->parent()) {
+            if (const auto* group = t->gameObject().GetComponent<Eng::CanvasGroup>()) {
+                ASSERT_GT(group->alpha(), 0.0f) << go->name() << " is faded out (" << t->gameObject().name() << ")";
+            }
+        }
+        const auto hits = Eng::EventSystem::current().RaycastAll(at);
+        ASSERT_FALSE(hits.empty()) << go->name() << ": nothing to tap there";
+        bool onTarget = false;
+        for (const Eng::Transform* t = &hits.front().gameObject->transform(); t && !onTarget; t = t->parent())
+            onTarget = &t->gameObject() == go;
+        ASSERT_TRUE(onTarget) << go->name() << " is covered by " << hits.front().gameObject->name();
+        Eng::Input::QueuePointerDown(0, at);
         Frame();
-        Eng::Input::QueuePointerUp(0, {at.x, at.y});
+        Eng::Input::QueuePointerUp(0, at);
         Frame();
         Frames(20); // buttons ignore a click within 0.3 s of the last one
     }

@@ -89,6 +89,9 @@ void BuildHomeScreen(Eng::GameObject& root) {
     auto* screen = root.AddComponent<Velk21::HomeMenu::HomeScreen>();
     screen->animationTransition.PushExitAnimation = UiTransitions::SlideOutToLeft();
     screen->animationTransition.PopExitAnimation = UiTransitions::SlideOutToRight();
+    // Coming back on top plays the push enter too: it slides back from the left, where the push
+    // of the screen over it left it, instead of staying there out of sight.
+    screen->animationTransition.PushEnterAnimation = UiTransitions::SlideInFromLeft();
 
     Eng::GameObject* title = WidgetLook::Child(root.transform(), "Title", {-420, 300}, {1040, 120});
     Eng::Text* titleText = WidgetLook::Label(*title, 64, kAccent);
