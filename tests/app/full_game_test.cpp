@@ -129,7 +129,9 @@ protected:
         Eng::DeviceInfo::SetDeviceIdOverride(std::nullopt);
         Eng::Ads::AdSdkStandIn::Reset();
         MorvaGames::IAA::Admob::PrivacyConsentManager::Reset();
+        // The next test finds the locales as the content's registration left them.
         Eng::LocalizationSettings::Reset();
+        Content::ConfigureLocales();
         VersionSettings::Reset();
         LoadingSceneController::isLoaded = false;
         LoadingController::IsInited = false;

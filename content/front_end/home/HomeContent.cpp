@@ -87,11 +87,10 @@ void BuildHomeScreen(Eng::GameObject& root) {
     Stretch(root);
     auto* group = root.AddComponent<Eng::CanvasGroup>();
     auto* screen = root.AddComponent<Velk21::HomeMenu::HomeScreen>();
-    screen->animationTransition.PushExitAnimation = UiTransitions::SlideOutToLeft();
+    // It fades out in place for a screen pushed over it: coming back on top only restores its
+    // alpha and scale, so a slide out would leave it off the screen when the screen above is popped.
+    screen->animationTransition.PushExitAnimation = UiTransitions::PopOut();
     screen->animationTransition.PopExitAnimation = UiTransitions::SlideOutToRight();
-    // Coming back on top plays the push enter too: it slides back from the left, where the push
-    // of the screen over it left it, instead of staying there out of sight.
-    screen->animationTransition.PushEnterAnimation = UiTransitions::SlideInFromLeft();
 
     Eng::GameObject* title = WidgetLook::Child(root.transform(), "Title", {-420, 300}, {1040, 120});
     Eng::Text* titleText = WidgetLook::Label(*title, 64, kAccent);
