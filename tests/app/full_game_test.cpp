@@ -29,6 +29,7 @@
 #include "src/front_end/mission/MissionModal.h"
 #include "src/front_end/quiz/QuizComp.h"
 #include "src/front_end/setting/DisplayFPSManager.h"
+#include "src/game_data/economy/currency/PlayerCurrencyUI.h"
 #include "src/game_data/startup/GameDataScopes.h"
 #include "src/game_data/storage/SaveKey.h"
 #include "src/ui/dialogs/Modal.h"
@@ -236,6 +237,14 @@ protected:
     }
     int64_t Coins() { return Currency(IDCurrencyItem::VelkCoin); }
 
+    // What the home screen's counter of that currency reads ("" without one on screen).
+    static std::string Counter(IDCurrencyItem id) {
+        for (auto* c : Eng::Engine::FindObjectsByType<MorvaGames::Velk21::Currency::PlayerCurrencyUI>())
+            if (c->currencyID == id && c->gameObject().activeInHierarchy() && c->txtCurrencyAmount)
+                return c->txtCurrencyAmount->text();
+        return "";
+    }
+
     // One line of the trace: where the player is and what the purse holds.
     void Trace(const std::string& where) {
         std::printf("[full game] %-28s scene %-12s coins %lld\n", where.c_str(), ActiveScene().c_str(),
@@ -396,6 +405,8 @@ TEST_F(FullGameTest, AFirstStartPlaysThroughEveryScreenByTapsAndASecondStartFind
             << "the row opened no buy dialog";
         Frames(30);
         Snapshot("buy_dialog");
+        const UI::PurchaseModal* dialog = Eng::Engine::FindAnyObjectByType<UI::PurchaseModal>();
+        EXPECT_NE(dialog->iconUnit->sprite(), nullptr) << "the price shows no currency icon";
         Tap(Eng::Engine::FindAnyObjectByType<UI::PurchaseModal>()->confirmBtn.get());
         ASSERT_TRUE(StepUntil([&] { return held(row) > before; }, 120)) << "the confirm tap bought nothing";
         ASSERT_TRUE(StepUntil([] { return Eng::Engine::FindAnyObjectByType<UI::PurchaseModal>() == nullptr; }, 120));
@@ -459,7 +470,9 @@ TEST_F(FullGameTest, AFirstStartPlaysThroughEveryScreenByTapsAndASecondStartFind
     Tap(result->btnHome.get());
     ASSERT_TRUE(StepUntil([] { return ActiveScene() == "HomeMenu" && TopScreen<Velk21::HomeMenu::HomeScreen>() != nullptr; }, 600))
         << "home never came back";
-    Frames(120);
+    // The won coins fly into the home screen's counter, which counts up to the purse.
+    EXPECT_TRUE(StepUntil([this] { return Counter(IDCurrencyItem::VelkCoin) == std::to_string(Coins()); }, 240))
+        << "the coin counter reads " << Counter(IDCurrencyItem::VelkCoin) << ", the purse holds " << Coins();
     EXPECT_EQ(Eng::Engine::FindAnyObjectByType<Velk21::Common::OnboardingScriptingUI>(), nullptr) << "the intro came again";
     Passed("home_after_battle");
 
@@ -574,6 +587,8 @@ TEST_F(FullGameTest, AFirstStartPlaysThroughEveryScreenByTapsAndASecondStartFind
     EXPECT_EQ(Eng::Engine::FindAnyObjectByType<Velk21::Common::OnboardingScriptingUI>(), nullptr) << "the intro played twice";
     Passed("second_start_home");
     const Progress found = Read();
+    EXPECT_EQ(Counter(IDCurrencyItem::VelkCoin), std::to_string(left.coins));
+    EXPECT_EQ(Counter(IDCurrencyItem::Star), std::to_string(left.stars));
     EXPECT_EQ(found.coins, left.coins);
     EXPECT_EQ(found.stars, left.stars);
     EXPECT_EQ(found.required, left.required);

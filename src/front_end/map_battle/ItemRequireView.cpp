@@ -1,6 +1,7 @@
 #include "src/front_end/map_battle/ItemRequireView.h"
 
 #include "src/core/language/LocaleInventoryHelper.h"
+#include "src/game_data/economy/IconSprites.h"
 #include "src/game_data/report_views/ItemSprites.h"
 #include "src/ui/dialogs/AlertContainer.h"
 #include "src/ui/dialogs/PurchaseModalContainer.h"
@@ -61,7 +62,7 @@ void ItemRequireView::OnClickItem() {
         MorvaGames::LocaleInventoryHelper::GetLocale(Eng::Format("weapon_{0}", EnumToInt(_data.idInventoryItem)));
     Eng::Ref<ItemRequireView> self(this);
     UI::PurchaseModalContainer::Show(
-        "prefab_purchase_modal", std::string(EnumName(_data.idInventoryItem)), "", ItemSprites::Get(currency.imgIcon),
+        "prefab_purchase_modal", std::string(EnumName(_data.idInventoryItem)), "", IconSprites::Get(currency.imgIcon),
         static_cast<int32_t>(item.quantityPack), item.priceOther.amount, "", description, ItemSprites::Get(item.iconItem),
         [self](int32_t packs, std::string id) {
             if (self) self->OnConfirmPurchase(packs, id);
