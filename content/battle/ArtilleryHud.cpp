@@ -120,7 +120,8 @@ Calls::CallArtilleryEventView* BuildCallBanner(Eng::Transform& canvas) {
 }
 
 GBC::WindUI* BuildWindGauge(Eng::Transform& canvas) {
-    Eng::GameObject* gauge = AnchoredPanel("WindGauge", canvas, {1, 1}, {170, 64}, {-105, -48}, kPanel);
+    // Left of the countdown, clear of the corner's column of round buttons.
+    Eng::GameObject* gauge = AnchoredPanel("WindGauge", canvas, {1, 1}, {170, 64}, {-413, -68}, kPanel);
     gauge->SetActive(false);
     Eng::Text* power = Label("WindPower", gauge->transform(), {50, 56}, {50, 0}, "0", kTitleSize, kText, true);
     auto* ui = gauge->AddComponent<GBC::WindUI>();
@@ -133,7 +134,8 @@ GBC::WindUI* BuildWindGauge(Eng::Transform& canvas) {
 }
 
 GBC::GameDiffView* BuildDiffBadge(Eng::Transform& canvas) {
-    Eng::GameObject* badge = AnchoredPanel("DifficultyBadge", canvas, {1, 1}, {170, 48}, {-105, -112}, kPanel);
+    // Under the countdown.
+    Eng::GameObject* badge = AnchoredPanel("DifficultyBadge", canvas, {1, 1}, {170, 48}, {-220, -140}, kPanel);
     // Until the difficulty is known (never, once the player's data has loaded): the plain word.
     Eng::Image* icon = Icon("DifficultyIcon", badge->transform(), {22, 22}, {-62, 0}, Disc(), kTextDim, true);
     Eng::Text* label = Label("DifficultyText", badge->transform(), {130, 44}, {14, 0},
