@@ -8,6 +8,7 @@
 #include "content/ui/UiTransitions.h"
 #include "content/ui/WidgetContent.h"
 #include "content/ui/WidgetLook.h"
+#include "content/ui/CurrencyContent.h"
 
 #include "src/front_end/common/BGController.h"
 #include "src/front_end/home_menu/HomeMenuController.h"
@@ -143,6 +144,7 @@ void BuildHomeScreen(Eng::GameObject& root) {
 
     auto* scope = root.AddComponent<CommonScope>();
     scope->_injectableComponents = {Eng::Ref<Eng::Component>(screen)};
+    AddCurrencyCounters(root.transform(), kCountersTopRight);
 }
 
 // "prefab_update_version": the alert with the published version, an update button and the

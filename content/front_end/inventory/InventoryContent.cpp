@@ -3,6 +3,7 @@
 #include "content/Content.h"
 #include "content/ui/UiLook.h"
 #include "content/ui/WidgetContent.h"
+#include "content/ui/CurrencyContent.h"
 
 #include "src/core/language/LocalizeStrEvent.h"
 #include "src/front_end/inventory/InventoryScreen.h"
@@ -237,6 +238,7 @@ void BuildInventoryScreen(Eng::GameObject& root) {
     adapter->detailInventoryItemPanel = panel;
     screen->detailInventoryItemPanel = panel;
     scope->_injectableComponents = {screen, panel};
+    AddCurrencyCounters(root.transform(), kCountersTopRight);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "content/Content.h"
 #include "content/ui/UiLook.h"
+#include "content/ui/CurrencyContent.h"
 
 #include "src/core/language/LocalizeStrEvent.h"
 #include "src/front_end/map_battle/MapBattleRequireItemScreen.h"
@@ -118,6 +119,7 @@ void BuildReadyScreen(Eng::GameObject& root) {
     Localise(*playLabel, "common_table", "play_str");
 
     scope->_injectableComponents = {Eng::Ref<Eng::Component>(screen), Eng::Ref<Eng::Component>(row)};
+    AddCurrencyCounters(root.transform(), kCountersTopRight);
 }
 } // namespace
 
