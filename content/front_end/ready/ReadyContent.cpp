@@ -67,10 +67,10 @@ ItemRequireView* BuildRow(Eng::Transform& parent) {
     view->imgIcon->SetRaycastTarget(false);
 
     // Long names take two lines.
-    view->txtName = Label("Name", row->transform(), {224, 88}, {-60, 0}, "", 24, kText, true);
+    view->txtName = Label("Name", row->transform(), {252, 88}, {-46, 0}, "", 22, kText);
     view->txtName->SetAlignment(Eng::TextAnchor::MiddleLeft);
     view->txtName->SetWrap(true);
-    view->txtAmountPerAmountRequire = Label("Amount", row->transform(), {150, 60}, {131, 0}, "", 30, kEnough, true);
+    view->txtAmountPerAmountRequire = Label("Amount", row->transform(), {120, 60}, {146, 0}, "", 30, kEnough, true);
     view->txtAmountPerAmountRequire->SetAlignment(Eng::TextAnchor::MiddleRight);
 
     // The shortfall mark sits on the picture's corner, as a badge.
