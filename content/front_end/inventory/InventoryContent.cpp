@@ -243,6 +243,8 @@ void BuildInventoryScreen(Eng::GameObject& root) {
 
 } // namespace
 
+void RegisterItemPictures() { RegisterItemIcons(); }
+
 void RegisterInventoryContent() {
     RegisterItemIcons();
     Eng::Assets::RegisterTemplateWith<Eng::RectTransform>(kInventoryScreenKey, &BuildInventoryScreen);

@@ -1,11 +1,13 @@
 #include "content/front_end/ready/ReadyContent.h"
 
 #include "content/Content.h"
+#include "content/front_end/inventory/InventoryContent.h"
 #include "content/ui/UiLook.h"
 #include "content/ui/CurrencyContent.h"
 
 #include "src/core/language/LocalizeStrEvent.h"
 #include "src/front_end/map_battle/MapBattleRequireItemScreen.h"
+#include "src/game_data/report_views/ItemSprites.h"
 #include "src/game_data/startup/CommonScope.h"
 
 #include "engine/assets/Assets.h"
@@ -45,6 +47,21 @@ void Localise(Eng::Text& text, const std::string& table, const std::string& key)
     auto* localise = text.gameObject().AddComponent<MorvaGames::LanguageSystem::LocalizeStrEvent>();
     localise->localizedString = Eng::LocalizedString(table, key);
     localise->textLocalized = &text;
+}
+
+// The rows show the report picture of each item. Those are drawn alike for every gun; the rows
+// take the inventory's picture of the same item instead, so a rifle does not look like a howitzer.
+void UseItemPicturesForRows() {
+    const auto& report = Catalogues().battleReportSpriteConfig;
+    const auto& items = Catalogues().inventoryItemDataConfig;
+    if (!report || !items) return;
+    RegisterItemPictures();
+    for (const auto& ally : report->dataAlly)
+        for (const auto& item : items->data)
+            if (item.idItem == ally.id) {
+                if (Eng::Sprite* picture = ItemSprites::Get(item.iconItem)) ItemSprites::Register(ally.sprite, picture);
+                break;
+            }
 }
 
 // The row template: the item's picture and name, owned/required, the shortfall mark and a "+"
@@ -88,6 +105,7 @@ ItemRequireView* BuildRow(Eng::Transform& parent) {
 }
 
 void BuildReadyScreen(Eng::GameObject& root) {
+    UseItemPicturesForRows();
     Stretch(root);
     Fill(root, kBackground);
     root.AddComponent<Eng::CanvasGroup>();
