@@ -11,6 +11,7 @@
 #include "src/front_end/inventory/DetailInventoryItemPanel.h"
 #include "src/front_end/mission/MissionModal.h"
 #include "src/front_end/quiz/QuizComp.h"
+#include "src/game_data/economy/currency/CurrencyFlyingItem.h"
 #include "src/game_data/economy/currency/PlayerCurrencyUI.h"
 #include "src/game_data/economy/reward/RewardModal.h"
 #include "src/game_data/startup/GameDataScopes.h"
@@ -105,6 +106,12 @@ protected:
                 text = counter->txtCurrencyAmount->text();
         return text;
     }
+    int FlyingIcons() {
+        int flying = 0;
+        for (auto* icon : Eng::Engine::FindObjectsByType<MorvaGames::Velk21::Currency::CurrencyFlyingItem>())
+            if (icon->gameObject().activeInHierarchy()) ++flying;
+        return flying;
+    }
     void CloseRewardPopup() {
         auto* popup = Eng::FindAnyObjectByType<RewardModal>();
         ASSERT_NE(popup, nullptr) << "the reward popup shows";
@@ -135,6 +142,7 @@ TEST_F(CurrencyCountersTest, TheHomeScreenCountsUpToTheHoldingsAndAClaimMovesOnl
     ASSERT_NE(std::to_string(Held(IDCurrencyItem::VelkCoin)), before) << "the claim pays coins";
     EXPECT_EQ(Shown(IDCurrencyItem::VelkCoin), before) << "the counter waits for the popup";
     CloseRewardPopup();
+    EXPECT_GT(FlyingIcons(), 0) << "a gain flies coins into the counter";
     Frames(kBurstFrames);
     EXPECT_EQ(Shown(IDCurrencyItem::VelkCoin), std::to_string(Held(IDCurrencyItem::VelkCoin)));
     EXPECT_EQ(Shown(IDCurrencyItem::Star), stars) << "a coin reward leaves the stars alone";
@@ -159,6 +167,7 @@ TEST_F(CurrencyCountersTest, ABuyOnTheInventoryCountsTheInventorysCoinsDownAndHo
     ASSERT_GT(paid, 0) << "the pack costs coins";
     EXPECT_EQ(Shown(IDCurrencyItem::VelkCoin), start);
     CloseRewardPopup();
+    EXPECT_EQ(FlyingIcons(), 0) << "a loss only counts down";
     Frames(kBurstFrames);
     EXPECT_EQ(Shown(IDCurrencyItem::VelkCoin), std::to_string(Held(IDCurrencyItem::VelkCoin)));
 
