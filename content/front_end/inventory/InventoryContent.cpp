@@ -3,6 +3,7 @@
 #include "content/Content.h"
 #include "content/ui/UiLook.h"
 #include "content/ui/WidgetContent.h"
+#include "content/ui/CurrencyContent.h"
 
 #include "src/core/language/LocalizeStrEvent.h"
 #include "src/front_end/inventory/InventoryScreen.h"
@@ -142,12 +143,12 @@ Eng::GameObject* BuildCell() {
     Fill(*item, kPanel);
     auto* view = item->AddComponent<InventoryItemView>();
     view->btnItem = item->AddComponent<Eng::Button>();
-    Eng::GameObject* icon = Element("Icon", item->transform(), {104, 104}, {0, 40});
+    Eng::GameObject* icon = Element("Icon", item->transform(), {96, 96}, {0, 48});
     view->imgItem = icon->AddComponent<Eng::Image>();
     view->imgItem->SetPreserveAspect(true);
     view->imgItem->SetRaycastTarget(false);
-    // Many pictures look alike: the cell names its item too.
-    view->txtNameItem = Label("Name", item->transform(), {188, 48}, {0, -38}, "", 18, kTextDim);
+    // Many pictures look alike: the cell names its item too, on up to three lines.
+    view->txtNameItem = Label("Name", item->transform(), {188, 60}, {0, -32}, "", 17, kTextDim);
     view->txtNameItem->SetRaycastTarget(false);
     view->txtAmount = Label("Amount", item->transform(), {180, 40}, {0, -84}, "", kBodySize, kText, true);
     view->txtAmount->SetRaycastTarget(false);
@@ -237,9 +238,12 @@ void BuildInventoryScreen(Eng::GameObject& root) {
     adapter->detailInventoryItemPanel = panel;
     screen->detailInventoryItemPanel = panel;
     scope->_injectableComponents = {screen, panel};
+    AddCurrencyCounters(root.transform(), kCountersTopRight);
 }
 
 } // namespace
+
+void RegisterItemPictures() { RegisterItemIcons(); }
 
 void RegisterInventoryContent() {
     RegisterItemIcons();

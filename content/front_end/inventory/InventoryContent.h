@@ -7,4 +7,8 @@ inline constexpr const char* kInventoryScreenKey = "prefab_inventory_screen";
 // Registers "prefab_inventory_screen" (its grid row and cell templates come with it).
 void RegisterInventoryContent();
 
+// Draws a picture for every catalogue item, by what it is (idempotent); the inventory cells and
+// the ready screen's rows show them.
+void RegisterItemPictures();
+
 } // namespace Content

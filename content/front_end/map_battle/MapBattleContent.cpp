@@ -2,6 +2,7 @@
 
 #include "content/Content.h"
 #include "content/ui/UiLook.h"
+#include "content/ui/CurrencyContent.h"
 
 #include "src/core/language/LocalizeStrEvent.h"
 #include "src/front_end/map_battle/CampaignHardToggle.h"
@@ -321,6 +322,7 @@ void BuildMapBattleScreen(Eng::GameObject& root) {
     std::vector<Eng::Ref<Eng::Component>> inject{screen, aim, adapter};
     BuildToggles(root, inject);
     scope->_injectableComponents = inject;
+    AddCurrencyCounters(root.transform(), kCountersTopRight);
 }
 } // namespace
 

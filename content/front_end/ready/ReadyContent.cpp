@@ -1,16 +1,19 @@
 #include "content/front_end/ready/ReadyContent.h"
 
 #include "content/Content.h"
+#include "content/front_end/inventory/InventoryContent.h"
 #include "content/ui/UiLook.h"
+#include "content/ui/CurrencyContent.h"
 
 #include "src/core/language/LocalizeStrEvent.h"
 #include "src/front_end/map_battle/MapBattleRequireItemScreen.h"
+#include "src/game_data/report_views/ItemSprites.h"
 #include "src/game_data/startup/CommonScope.h"
 
 #include "engine/assets/Assets.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/VerticalLayoutGroup.h"
+#include "engine/ui/GridLayoutGroup.h"
 
 namespace Content {
 
@@ -20,7 +23,8 @@ using namespace Velk21::MapBattle;
 
 constexpr Eng::Vec2 kListSize{1200, 720};
 constexpr Eng::Vec2 kListAt{0, 0};
-constexpr Eng::Vec2 kRowSize{1140, 96};
+// Two columns of rows: the longest requirement list (a dozen items) fits without scrolling.
+constexpr Eng::Vec2 kRowSize{564, 96};
 constexpr float kRowSpacing = 12;
 // The amount reads green when the battle's need is met and red when it is not.
 constexpr Eng::Color kEnough = Eng::Color::Hex(0x7FBF5A);
@@ -45,6 +49,21 @@ void Localise(Eng::Text& text, const std::string& table, const std::string& key)
     localise->textLocalized = &text;
 }
 
+// The rows show the report picture of each item. Those are drawn alike for every gun; the rows
+// take the inventory's picture of the same item instead, so a rifle does not look like a howitzer.
+void UseItemPicturesForRows() {
+    const auto& report = Catalogues().battleReportSpriteConfig;
+    const auto& items = Catalogues().inventoryItemDataConfig;
+    if (!report || !items) return;
+    RegisterItemPictures();
+    for (const auto& ally : report->dataAlly)
+        for (const auto& item : items->data)
+            if (item.idItem == ally.id) {
+                if (Eng::Sprite* picture = ItemSprites::Get(item.iconItem)) ItemSprites::Register(ally.sprite, picture);
+                break;
+            }
+}
+
 // The row template: the item's picture and name, owned/required, the shortfall mark and a "+"
 // that tells the row buys more.
 ItemRequireView* BuildRow(Eng::Transform& parent) {
@@ -57,32 +76,36 @@ ItemRequireView* BuildRow(Eng::Transform& parent) {
     view->colorAccepted = kEnough;
     view->colorNotAccepted = kDanger;
 
-    Eng::GameObject* iconBack = Element("IconBack", row->transform(), {80, 80}, {-510, 0});
+    Eng::GameObject* iconBack = Element("IconBack", row->transform(), {80, 80}, {-230, 0});
     Fill(*iconBack, kPanelDark);
     Eng::GameObject* icon = Element("Icon", iconBack->transform(), {68, 68});
     view->imgIcon = Fill(*icon, Eng::Color::white());
     view->imgIcon->SetPreserveAspect(true);
     view->imgIcon->SetRaycastTarget(false);
 
-    view->txtName = Label("Name", row->transform(), {560, 60}, {-150, 0}, "", kBodySize, kText, true);
+    // Long names take two lines.
+    view->txtName = Label("Name", row->transform(), {252, 88}, {-46, 0}, "", 22, kText);
     view->txtName->SetAlignment(Eng::TextAnchor::MiddleLeft);
-    view->txtAmountPerAmountRequire = Label("Amount", row->transform(), {240, 60}, {250, 0}, "", kTitleSize, kEnough, true);
+    view->txtName->SetWrap(true);
+    view->txtAmountPerAmountRequire = Label("Amount", row->transform(), {120, 60}, {146, 0}, "", 30, kEnough, true);
     view->txtAmountPerAmountRequire->SetAlignment(Eng::TextAnchor::MiddleRight);
 
-    Eng::GameObject* mark = Element("NotEnough", row->transform(), {48, 48}, {420, 0});
+    // The shortfall mark sits on the picture's corner, as a badge.
+    Eng::GameObject* mark = Element("NotEnough", iconBack->transform(), {36, 36}, {34, 34});
     Fill(*mark, kDanger, Disc());
-    Label("Sign", mark->transform(), {48, 48}, {0, 0}, "!", kBodySize, kText, true);
+    Label("Sign", mark->transform(), {36, 36}, {0, 0}, "!", 24, kText, true);
     view->notEnoughItemObject = mark;
 
-    Eng::GameObject* plus = Element("TopUp", row->transform(), {64, 64}, {510, 0});
+    Eng::GameObject* plus = Element("TopUp", row->transform(), {56, 56}, {246, 0});
     Fill(*plus, kAccent, Disc());
-    Label("Plus", plus->transform(), {64, 64}, {0, 2}, "+", kTitleSize, kTextDark, true);
+    Label("Plus", plus->transform(), {56, 56}, {0, 2}, "+", kTitleSize, kTextDark, true);
     for (Eng::Graphic* g : row->GetComponentsInChildren<Eng::Graphic>())
         if (g->gameObject().name() != "RequireItem") g->SetRaycastTarget(false);
     return view;
 }
 
 void BuildReadyScreen(Eng::GameObject& root) {
+    UseItemPicturesForRows();
     Stretch(root);
     Fill(root, kBackground);
     root.AddComponent<Eng::CanvasGroup>();
@@ -103,8 +126,11 @@ void BuildReadyScreen(Eng::GameObject& root) {
     Fill(*list, kPanelDark);
     Eng::GameObject* rows = Element("Rows", list->transform(), kListSize);
     Stretch(*rows);
-    auto* layout = rows->AddComponent<Eng::VerticalLayoutGroup>();
-    layout->spacing = kRowSpacing;
+    auto* layout = rows->AddComponent<Eng::GridLayoutGroup>();
+    layout->cellSize = kRowSize;
+    layout->spacing = {kRowSpacing, kRowSpacing};
+    layout->constraint = Eng::GridLayoutGroup::Constraint::FixedColumnCount;
+    layout->constraintCount = 2;
     layout->padding = Eng::RectOffset{30, 30, 24, 24};
     layout->childAlignment = Eng::TextAnchor::UpperCenter;
     screen->contentItemRequire = &rows->transform();
@@ -118,6 +144,7 @@ void BuildReadyScreen(Eng::GameObject& root) {
     Localise(*playLabel, "common_table", "play_str");
 
     scope->_injectableComponents = {Eng::Ref<Eng::Component>(screen), Eng::Ref<Eng::Component>(row)};
+    AddCurrencyCounters(root.transform(), kCountersTopRight);
 }
 } // namespace
 
