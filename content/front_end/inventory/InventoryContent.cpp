@@ -245,6 +245,19 @@ void BuildInventoryScreen(Eng::GameObject& root) {
 
 void RegisterItemPictures() { RegisterItemIcons(); }
 
+void UseItemPicturesForReports() {
+    const auto& report = Catalogues().battleReportSpriteConfig;
+    const auto& items = Catalogues().inventoryItemDataConfig;
+    if (!report || !items) return;
+    RegisterItemPictures();
+    for (const auto& ally : report->dataAlly)
+        for (const auto& item : items->data)
+            if (item.idItem == ally.id) {
+                if (Eng::Sprite* picture = ItemSprites::Get(item.iconItem)) ItemSprites::Register(ally.sprite, picture);
+                break;
+            }
+}
+
 void RegisterInventoryContent() {
     RegisterItemIcons();
     Eng::Assets::RegisterTemplateWith<Eng::RectTransform>(kInventoryScreenKey, &BuildInventoryScreen);

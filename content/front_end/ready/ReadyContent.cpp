@@ -49,21 +49,6 @@ void Localise(Eng::Text& text, const std::string& table, const std::string& key)
     localise->textLocalized = &text;
 }
 
-// The rows show the report picture of each item. Those are drawn alike for every gun; the rows
-// take the inventory's picture of the same item instead, so a rifle does not look like a howitzer.
-void UseItemPicturesForRows() {
-    const auto& report = Catalogues().battleReportSpriteConfig;
-    const auto& items = Catalogues().inventoryItemDataConfig;
-    if (!report || !items) return;
-    RegisterItemPictures();
-    for (const auto& ally : report->dataAlly)
-        for (const auto& item : items->data)
-            if (item.idItem == ally.id) {
-                if (Eng::Sprite* picture = ItemSprites::Get(item.iconItem)) ItemSprites::Register(ally.sprite, picture);
-                break;
-            }
-}
-
 // The row template: the item's picture and name, owned/required, the shortfall mark and a "+"
 // that tells the row buys more.
 ItemRequireView* BuildRow(Eng::Transform& parent) {
@@ -105,7 +90,7 @@ ItemRequireView* BuildRow(Eng::Transform& parent) {
 }
 
 void BuildReadyScreen(Eng::GameObject& root) {
-    UseItemPicturesForRows();
+    UseItemPicturesForReports();
     Stretch(root);
     Fill(root, kBackground);
     root.AddComponent<Eng::CanvasGroup>();
