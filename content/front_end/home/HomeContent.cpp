@@ -1,5 +1,6 @@
 #include "content/front_end/home/HomeContent.h"
 
+#include "content/front_end/FrontLook.h"
 #include "content/front_end/home/FirstStartIntro.h"
 #include "content/front_end/home/IntroContent.h"
 #include "content/front_end/home/ScreenPreview.h"
@@ -29,19 +30,13 @@
 namespace Content {
 
 namespace {
+using FrontLook::Stretch;
 using namespace UiLook;
 using Eng::AnimationSequencePlayer;
 
 constexpr Eng::Vec2 kMenuButton{520, 96};
 constexpr float kMenuX = 520;
 constexpr Eng::Vec2 kAlertSize{760, 424};
-
-void Stretch(Eng::GameObject& go) {
-    auto* rect = go.transformAs<Eng::RectTransform>();
-    rect->SetAnchors({0, 0}, {1, 1});
-    rect->SetSizeDelta({0, 0});
-    rect->SetAnchoredPosition({0, 0});
-}
 
 // A rounded button whose label shows a "common_table" entry; `label` receives the label.
 Eng::Button* MenuButton(Eng::Transform& parent, const std::string& name, Eng::Vec2 at, Eng::Vec2 size,

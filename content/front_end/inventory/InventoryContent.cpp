@@ -1,6 +1,7 @@
 #include "content/front_end/inventory/InventoryContent.h"
 
 #include "content/Content.h"
+#include "content/front_end/FrontLook.h"
 #include "content/ui/UiLook.h"
 #include "content/ui/WidgetContent.h"
 #include "content/ui/CurrencyContent.h"
@@ -26,6 +27,9 @@
 namespace Content {
 
 namespace {
+using FrontLook::Stretch;
+using FrontLook::Fill;
+using FrontLook::Localise;
 using namespace UiLook;
 using namespace Velk21::Inventory;
 
@@ -37,26 +41,6 @@ constexpr Eng::Vec2 kCellSize{200, 216};
 constexpr float kCellGap = 16;
 constexpr float kHeaderHeight = 56;
 constexpr float kGridPadding = 16;
-
-void Stretch(Eng::GameObject& go) {
-    auto* rect = go.transformAs<Eng::RectTransform>();
-    rect->SetAnchors({0, 0}, {1, 1});
-    rect->SetSizeDelta({0, 0});
-    rect->SetAnchoredPosition({0, 0});
-}
-
-Eng::Image* Fill(Eng::GameObject& go, Eng::Color colour, Eng::Sprite* sprite = nullptr) {
-    auto* image = go.AddComponent<Eng::Image>();
-    image->SetSprite(sprite ? sprite : Panel());
-    image->SetColor(colour);
-    return image;
-}
-
-void Localise(Eng::Text& text, const std::string& table, const std::string& key) {
-    auto* localise = text.gameObject().AddComponent<MorvaGames::LanguageSystem::LocalizeStrEvent>();
-    localise->localizedString = Eng::LocalizedString(table, key);
-    localise->textLocalized = &text;
-}
 
 bool Has(const std::string& key, const char* part) { return key.find(part) != std::string::npos; }
 

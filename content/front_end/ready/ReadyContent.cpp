@@ -1,6 +1,7 @@
 #include "content/front_end/ready/ReadyContent.h"
 
 #include "content/Content.h"
+#include "content/front_end/FrontLook.h"
 #include "content/front_end/inventory/InventoryContent.h"
 #include "content/ui/UiLook.h"
 #include "content/ui/CurrencyContent.h"
@@ -18,6 +19,9 @@
 namespace Content {
 
 namespace {
+using FrontLook::Stretch;
+using FrontLook::Fill;
+using FrontLook::Localise;
 using namespace UiLook;
 using namespace Velk21::MapBattle;
 
@@ -28,26 +32,6 @@ constexpr Eng::Vec2 kRowSize{564, 96};
 constexpr float kRowSpacing = 12;
 // The amount reads green when the battle's need is met and red when it is not.
 constexpr Eng::Color kEnough = Eng::Color::Hex(0x7FBF5A);
-
-void Stretch(Eng::GameObject& go) {
-    auto* rect = go.transformAs<Eng::RectTransform>();
-    rect->SetAnchors({0, 0}, {1, 1});
-    rect->SetSizeDelta({0, 0});
-    rect->SetAnchoredPosition({0, 0});
-}
-
-Eng::Image* Fill(Eng::GameObject& go, Eng::Color colour, Eng::Sprite* sprite = nullptr) {
-    auto* image = go.AddComponent<Eng::Image>();
-    image->SetSprite(sprite ? sprite : Panel());
-    image->SetColor(colour);
-    return image;
-}
-
-void Localise(Eng::Text& text, const std::string& table, const std::string& key) {
-    auto* localise = text.gameObject().AddComponent<MorvaGames::LanguageSystem::LocalizeStrEvent>();
-    localise->localizedString = Eng::LocalizedString(table, key);
-    localise->textLocalized = &text;
-}
 
 // The row template: the item's picture and name, owned/required, the shortfall mark and a "+"
 // that tells the row buys more.
