@@ -2,6 +2,7 @@
 
 #include "content/Content.h"
 #include "content/battle/ResultShowcase.h"
+#include "content/front_end/inventory/InventoryContent.h"
 #include "content/ui/DialogContent.h"
 #include "content/ui/UiLook.h"
 #include "content/ui/UiTransitions.h"
@@ -137,6 +138,7 @@ BattleReportListView* ReportList(Eng::Transform& parent, const std::string& name
 // won battle's title, the player's used items and the enemy's losses side by side, and the
 // doubling and home buttons at the bottom.
 void BuildResultModal(Eng::GameObject& root) {
+    UseItemPicturesForReports(); // the same item pictures as the ready screen
     root.transformAs<Eng::RectTransform>()->SetSizeDelta(kModalSize);
     root.AddComponent<Eng::CanvasGroup>();
     auto* frame = root.AddComponent<Eng::Image>();

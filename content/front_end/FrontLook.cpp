@@ -10,6 +10,26 @@
 
 namespace Content::FrontLook {
 
+void Stretch(Eng::GameObject& go) {
+    auto* rect = go.transformAs<Eng::RectTransform>();
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetSizeDelta({0, 0});
+    rect->SetAnchoredPosition({0, 0});
+}
+
+Eng::Image* Fill(Eng::GameObject& go, Eng::Color colour, Eng::Sprite* sprite) {
+    auto* image = go.AddComponent<Eng::Image>();
+    image->SetSprite(sprite ? sprite : UiLook::Panel());
+    image->SetColor(colour);
+    return image;
+}
+
+void Localise(Eng::Text& text, const std::string& table, const std::string& key) {
+    auto* localise = text.gameObject().AddComponent<MorvaGames::LanguageSystem::LocalizeStrEvent>();
+    localise->localizedString = Eng::LocalizedString(table, key);
+    localise->textLocalized = &text;
+}
+
 using namespace UiLook;
 
 void DialogBody(Eng::GameObject& root, Eng::Vec2 size) {

@@ -11,6 +11,13 @@
 
 namespace Content::FrontLook {
 
+// Stretches `go` over its parent.
+void Stretch(Eng::GameObject& go);
+// An image in `colour` on `go`, of `sprite` or else the rounded panel.
+Eng::Image* Fill(Eng::GameObject& go, Eng::Color colour, Eng::Sprite* sprite = nullptr);
+// Shows entry `key` of string table `table` in `text`, following the language.
+void Localise(Eng::Text& text, const std::string& table, const std::string& key);
+
 // A framed panel of `size` on `root` (edge colour frame, panel face) with a canvas group.
 void DialogBody(Eng::GameObject& root, Eng::Vec2 size);
 // A bold title showing "common_table" entry `key`, centred at `at`.

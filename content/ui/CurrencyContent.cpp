@@ -11,6 +11,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 
+#include <utility>
+
 namespace Content {
 
 namespace {
@@ -60,6 +62,18 @@ void BuildCounter(Eng::GameObject& root, IDCurrencyItem currency) {
     counter->currencyFlyingReceive = emitter;
 }
 } // namespace
+
+void AddCurrencyCounters(Eng::Transform& parent, Eng::Vec2 topRight) {
+    RegisterCurrencyContent();
+    constexpr float kGap = 24;
+    const Eng::Vec2 star{topRight.x - kCounterSize.x / 2, topRight.y - kCounterSize.y / 2};
+    const Eng::Vec2 coin{star.x - kCounterSize.x - kGap, star.y};
+    for (auto [key, at] : {std::pair{kCoinCounterKey, coin}, std::pair{kStarCounterKey, star}}) {
+        Eng::GameObject* counter = Eng::Instantiate(*Eng::Assets::GetTemplate(key), &parent);
+        counter->SetName(key == kCoinCounterKey ? "CoinCounter" : "StarCounter");
+        counter->transformAs<Eng::RectTransform>()->SetAnchoredPosition(at);
+    }
+}
 
 void RegisterCurrencyContent() {
     static bool registered = false;

@@ -55,8 +55,9 @@ CancellationToken Component::GetDestroyCancellationToken() {
 }
 
 void Component::OnDestroyRequested() {
-    // Out of the per-frame walks from the request on; OnDisable still runs with the destroy.
-    if (HasEngine()) CurrentState().RemoveActive(this);
+    // Skipped by the per-frame walks from the request on. Its entries stay (and keep its memory)
+    // until the destroy disables it; OnDisable still runs with the destroy.
+    _walkWord &= ~kWalkListed;
     if (_destroyToken) _destroyToken->Cancel();
 }
 

@@ -1,5 +1,6 @@
 #include "content/front_end/home/HomeContent.h"
 
+#include "content/front_end/FrontLook.h"
 #include "content/front_end/home/FirstStartIntro.h"
 #include "content/front_end/home/IntroContent.h"
 #include "content/front_end/home/ScreenPreview.h"
@@ -9,6 +10,7 @@
 #include "content/ui/UiTransitions.h"
 #include "content/ui/WidgetContent.h"
 #include "content/ui/WidgetLook.h"
+#include "content/ui/CurrencyContent.h"
 
 #include "src/front_end/common/BGController.h"
 #include "src/front_end/home_menu/HomeMenuController.h"
@@ -29,19 +31,13 @@
 namespace Content {
 
 namespace {
+using FrontLook::Stretch;
 using namespace UiLook;
 using Eng::AnimationSequencePlayer;
 
 constexpr Eng::Vec2 kMenuButton{520, 96};
 constexpr float kMenuX = 520;
 constexpr Eng::Vec2 kAlertSize{760, 424};
-
-void Stretch(Eng::GameObject& go) {
-    auto* rect = go.transformAs<Eng::RectTransform>();
-    rect->SetAnchors({0, 0}, {1, 1});
-    rect->SetSizeDelta({0, 0});
-    rect->SetAnchoredPosition({0, 0});
-}
 
 // A rounded button whose label shows a "common_table" entry; `label` receives the label.
 Eng::Button* MenuButton(Eng::Transform& parent, const std::string& name, Eng::Vec2 at, Eng::Vec2 size,
@@ -56,16 +52,17 @@ Eng::Button* MenuButton(Eng::Transform& parent, const std::string& name, Eng::Ve
     return button;
 }
 
-// A toggle drawn as a rounded box with a brass check and a label to its right.
+// A toggle `width` wide drawn as a rounded box with a brass check and a label to its right; a
+// long label takes two lines.
 Eng::Toggle* LabelledToggle(Eng::Transform& parent, const std::string& name, Eng::Vec2 at, const std::string& key,
-                            bool isOn, Eng::ToggleGroup* group) {
-    Eng::GameObject* go = WidgetLook::Child(parent, name, at, {240, 56});
-    Eng::GameObject* box = WidgetLook::Child(go->transform(), "Box", {-92, 0}, {48, 48});
+                            bool isOn, Eng::ToggleGroup* group, float width = 240, float fontSize = kBodySize) {
+    Eng::GameObject* go = WidgetLook::Child(parent, name, at, {width, 64});
+    Eng::GameObject* box = WidgetLook::Child(go->transform(), "Box", {-width / 2 + 24, 0}, {48, 48});
     WidgetLook::PanelImage(*box, kPanelEdge, 10);
     Eng::GameObject* check = WidgetLook::Child(box->transform(), "Check", {0, 0}, {28, 28});
     Eng::Image* mark = WidgetLook::PanelImage(*check, kAccent, 6);
-    Eng::GameObject* text = WidgetLook::Child(go->transform(), "Label", {32, 0}, {176, 56});
-    WidgetLook::LocalisedLabel(*text, key, kBodySize, kText)->SetAlignment(Eng::TextAnchor::MiddleLeft);
+    Eng::GameObject* text = WidgetLook::Child(go->transform(), "Label", {28, 0}, {width - 56, 64});
+    WidgetLook::LocalisedLabel(*text, key, fontSize, kText)->SetAlignment(Eng::TextAnchor::MiddleLeft);
     auto* toggle = go->AddComponent<Eng::Toggle>();
     toggle->SetGraphic(mark);
     if (group) toggle->SetGroup(group);
@@ -108,9 +105,12 @@ void BuildHomeScreen(Eng::GameObject& root) {
 
     Eng::GameObject* hard = WidgetLook::Child(menu->transform(), "HardCampaignBattle", {0, 56}, {560, 64});
     auto* diffGroup = hard->AddComponent<Eng::ToggleGroup>();
-    LabelledToggle(hard->transform(), "Normal", {-170, 0}, "diff_1_str", true, diffGroup);
-    LabelledToggle(hard->transform(), "Hard", {10, 0}, "diff_2_str", false, diffGroup);
-    LabelledToggle(hard->transform(), "VeryHard", {180, 0}, "diff_3_str", false, diffGroup);
+    // Three equal places inside the menu, whatever the language's word lengths.
+    constexpr float kDiffWidth = 180;
+    constexpr float kDiffFont = 24;
+    LabelledToggle(hard->transform(), "Normal", {-190, 0}, "diff_1_str", true, diffGroup, kDiffWidth, kDiffFont);
+    LabelledToggle(hard->transform(), "Hard", {0, 0}, "diff_2_str", false, diffGroup, kDiffWidth, kDiffFont);
+    LabelledToggle(hard->transform(), "VeryHard", {190, 0}, "diff_3_str", false, diffGroup, kDiffWidth, kDiffFont);
     controller->goHardCampaignBattle = hard;
 
     controller->btnOpenSetting = MenuButton(menu->transform(), "Settings", {0, -72}, kMenuButton, "settings_str", kButton, kText);
@@ -154,6 +154,7 @@ void BuildHomeScreen(Eng::GameObject& root) {
 
     auto* scope = root.AddComponent<CommonScope>();
     scope->_injectableComponents = {Eng::Ref<Eng::Component>(screen)};
+    AddCurrencyCounters(root.transform(), kCountersTopRight);
 }
 
 // "prefab_update_version": the alert with the published version, an update button and the

@@ -1,5 +1,6 @@
 #include "content/front_end/home/IntroContent.h"
 
+#include "content/front_end/FrontLook.h"
 #include "content/ui/UiLook.h"
 #include "content/ui/WidgetLook.h"
 
@@ -15,6 +16,7 @@
 namespace Content {
 
 namespace {
+using FrontLook::Stretch;
 using namespace UiLook;
 using Player = Eng::AnimationSequencePlayer;
 
@@ -25,13 +27,6 @@ constexpr float kLinePauseSeconds = 0.6f;
 // of the left half, under the game's title.
 constexpr Eng::Vec2 kTextAt{-430, 20};
 constexpr Eng::Vec2 kLineSize{820, 52};
-
-void Stretch(Eng::GameObject& go) {
-    auto* rect = go.transformAs<Eng::RectTransform>();
-    rect->SetAnchors({0, 0}, {1, 1});
-    rect->SetSizeDelta({0, 0});
-    rect->SetAnchoredPosition({0, 0});
-}
 
 // A full-screen backdrop that dissolves at the end of the intro.
 Eng::UIEffect* Backdrop(Eng::Transform& parent, const std::string& name, Eng::Color colour, Eng::Sprite* sprite,

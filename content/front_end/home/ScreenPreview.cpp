@@ -3,7 +3,13 @@
 #include "src/front_end/home_menu/HomeScreen.h"
 #include "src/front_end/map_battle/MapBattleRequireItemScreen.h"
 #include "src/front_end/map_battle/MapBattleScreen.h"
+#include "src/ui/dialogs/Modal.h"
+#include "src/ui/dialogs/ModalContainer.h"
+#include "src/ui/screens/Screen.h"
 #include "src/ui/screens/ScreenContainer.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/ui/Toggle.h"
 
 #include "engine/core/Engine.h"
 
@@ -30,9 +36,33 @@ void ScreenPreview::Update() {
     Open().Forget();
 }
 
+namespace {
+bool IsModal(const std::string& key) {
+    Eng::GameObject* tmpl = Eng::Assets::GetTemplate(key);
+    return tmpl && !tmpl->GetComponent<UI::Screen>() && tmpl->GetComponent<UI::Modal>();
+}
+
+// Turns on the `tab`-th (from 1) tab toggle of a modal: a toggle whose object's name ends in "Tab".
+void OpenTab(UI::Modal& modal, int tab) {
+    int seen = 0;
+    for (Eng::Toggle* toggle : modal.gameObject().GetComponentsInChildren<Eng::Toggle>()) {
+        const std::string& name = toggle->gameObject().name();
+        if (name.size() < 3 || name.compare(name.size() - 3, 3, "Tab") != 0) continue;
+        if (++seen == tab) toggle->SetIsOn(true);
+    }
+}
+} // namespace
+
 Eng::Task<void> ScreenPreview::Open() {
     const std::string screenKey = key;
     const auto id = static_cast<IDMapBattle>(battle);
+    if (IsModal(screenKey)) {
+        const int tab = battle;
+        Eng::Ref<UI::Modal> modal(co_await UI::ModalContainer::Show(screenKey));
+        co_await Eng::Tasks::Delay(kSheetDelayMs);
+        if (modal && tab > 0) OpenTab(*modal, tab);
+        co_return;
+    }
     UI::Screen* screen = co_await UI::ScreenContainer::Push(screenKey);
     if (auto* ready = dynamic_cast<Velk21::MapBattle::MapBattleRequireItemScreen*>(screen)) {
         ready->SetData(id);

@@ -8,7 +8,8 @@ namespace Content {
 
 // A way to look at one screen without tapping to it (the command line's --open): once the home
 // screen is on top, pushes `key`; a ready-to-battle screen is filled for `battle`, and on the
-// campaign map `battle` opens its detail sheet.
+// campaign map `battle` opens its detail sheet. A modal's key shows the modal instead, with its
+// `battle`-th tab open when it has tabs.
 class ScreenPreview : public Eng::Behaviour {
 public:
     std::string key;

@@ -1,8 +1,10 @@
 #include "content/front_end/inventory/InventoryContent.h"
 
 #include "content/Content.h"
+#include "content/front_end/FrontLook.h"
 #include "content/ui/UiLook.h"
 #include "content/ui/WidgetContent.h"
+#include "content/ui/CurrencyContent.h"
 
 #include "src/core/language/LocalizeStrEvent.h"
 #include "src/front_end/inventory/InventoryScreen.h"
@@ -25,6 +27,9 @@
 namespace Content {
 
 namespace {
+using FrontLook::Stretch;
+using FrontLook::Fill;
+using FrontLook::Localise;
 using namespace UiLook;
 using namespace Velk21::Inventory;
 
@@ -36,26 +41,6 @@ constexpr Eng::Vec2 kCellSize{200, 216};
 constexpr float kCellGap = 16;
 constexpr float kHeaderHeight = 56;
 constexpr float kGridPadding = 16;
-
-void Stretch(Eng::GameObject& go) {
-    auto* rect = go.transformAs<Eng::RectTransform>();
-    rect->SetAnchors({0, 0}, {1, 1});
-    rect->SetSizeDelta({0, 0});
-    rect->SetAnchoredPosition({0, 0});
-}
-
-Eng::Image* Fill(Eng::GameObject& go, Eng::Color colour, Eng::Sprite* sprite = nullptr) {
-    auto* image = go.AddComponent<Eng::Image>();
-    image->SetSprite(sprite ? sprite : Panel());
-    image->SetColor(colour);
-    return image;
-}
-
-void Localise(Eng::Text& text, const std::string& table, const std::string& key) {
-    auto* localise = text.gameObject().AddComponent<MorvaGames::LanguageSystem::LocalizeStrEvent>();
-    localise->localizedString = Eng::LocalizedString(table, key);
-    localise->textLocalized = &text;
-}
 
 bool Has(const std::string& key, const char* part) { return key.find(part) != std::string::npos; }
 
@@ -142,12 +127,12 @@ Eng::GameObject* BuildCell() {
     Fill(*item, kPanel);
     auto* view = item->AddComponent<InventoryItemView>();
     view->btnItem = item->AddComponent<Eng::Button>();
-    Eng::GameObject* icon = Element("Icon", item->transform(), {104, 104}, {0, 40});
+    Eng::GameObject* icon = Element("Icon", item->transform(), {96, 96}, {0, 48});
     view->imgItem = icon->AddComponent<Eng::Image>();
     view->imgItem->SetPreserveAspect(true);
     view->imgItem->SetRaycastTarget(false);
-    // Many pictures look alike: the cell names its item too.
-    view->txtNameItem = Label("Name", item->transform(), {188, 48}, {0, -38}, "", 18, kTextDim);
+    // Many pictures look alike: the cell names its item too, on up to three lines.
+    view->txtNameItem = Label("Name", item->transform(), {188, 60}, {0, -32}, "", 17, kTextDim);
     view->txtNameItem->SetRaycastTarget(false);
     view->txtAmount = Label("Amount", item->transform(), {180, 40}, {0, -84}, "", kBodySize, kText, true);
     view->txtAmount->SetRaycastTarget(false);
@@ -237,9 +222,25 @@ void BuildInventoryScreen(Eng::GameObject& root) {
     adapter->detailInventoryItemPanel = panel;
     screen->detailInventoryItemPanel = panel;
     scope->_injectableComponents = {screen, panel};
+    AddCurrencyCounters(root.transform(), kCountersTopRight);
 }
 
 } // namespace
+
+void RegisterItemPictures() { RegisterItemIcons(); }
+
+void UseItemPicturesForReports() {
+    const auto& report = Catalogues().battleReportSpriteConfig;
+    const auto& items = Catalogues().inventoryItemDataConfig;
+    if (!report || !items) return;
+    RegisterItemPictures();
+    for (const auto& ally : report->dataAlly)
+        for (const auto& item : items->data)
+            if (item.idItem == ally.id) {
+                if (Eng::Sprite* picture = ItemSprites::Get(item.iconItem)) ItemSprites::Register(ally.sprite, picture);
+                break;
+            }
+}
 
 void RegisterInventoryContent() {
     RegisterItemIcons();

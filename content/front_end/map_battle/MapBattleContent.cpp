@@ -1,7 +1,9 @@
 #include "content/front_end/map_battle/MapBattleContent.h"
 
 #include "content/Content.h"
+#include "content/front_end/FrontLook.h"
 #include "content/ui/UiLook.h"
+#include "content/ui/CurrencyContent.h"
 
 #include "src/core/language/LocalizeStrEvent.h"
 #include "src/front_end/map_battle/CampaignHardToggle.h"
@@ -26,6 +28,9 @@
 namespace Content {
 
 namespace {
+using FrontLook::Stretch;
+using FrontLook::Fill;
+using FrontLook::Localise;
 namespace UI = MorvaGames::Core::UINavigator;
 using namespace UiLook;
 using namespace Velk21::MapBattle;
@@ -41,26 +46,6 @@ constexpr Eng::Vec2 kSheetSize{680, 840};
 // up to the command bunker in the north-east).
 constexpr std::array<Eng::Vec2, 11> kAnchors{{{-400, -300}, {-260, -220}, {-320, -80}, {-160, -20}, {-40, -160},
                                              {100, -60}, {20, 80}, {180, 160}, {320, 40}, {260, 260}, {400, 320}}};
-
-void Stretch(Eng::GameObject& go) {
-    auto* rect = go.transformAs<Eng::RectTransform>();
-    rect->SetAnchors({0, 0}, {1, 1});
-    rect->SetSizeDelta({0, 0});
-    rect->SetAnchoredPosition({0, 0});
-}
-
-Eng::Image* Fill(Eng::GameObject& go, Eng::Color colour, Eng::Sprite* sprite = nullptr) {
-    auto* image = go.AddComponent<Eng::Image>();
-    image->SetSprite(sprite ? sprite : Panel());
-    image->SetColor(colour);
-    return image;
-}
-
-void Localise(Eng::Text& text, const std::string& table, const std::string& key) {
-    auto* localise = text.gameObject().AddComponent<MorvaGames::LanguageSystem::LocalizeStrEvent>();
-    localise->localizedString = Eng::LocalizedString(table, key);
-    localise->textLocalized = &text;
-}
 
 // Each battle's picture in the grid: a strip of its country, hills under a sky of the battle's
 // hour, drawn in pixels with a shape of its own.
@@ -321,6 +306,7 @@ void BuildMapBattleScreen(Eng::GameObject& root) {
     std::vector<Eng::Ref<Eng::Component>> inject{screen, aim, adapter};
     BuildToggles(root, inject);
     scope->_injectableComponents = inject;
+    AddCurrencyCounters(root.transform(), kCountersTopRight);
 }
 } // namespace
 

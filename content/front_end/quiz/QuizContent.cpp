@@ -3,6 +3,7 @@
 #include "content/front_end/FrontLook.h"
 #include "content/front_end/quiz/QuizBankText.h"
 #include "content/ui/UiTransitions.h"
+#include "content/ui/CurrencyContent.h"
 
 #include "src/front_end/common/RotateObjectWithGyro.h"
 #include "src/front_end/quiz/QuizComp.h"
@@ -141,6 +142,7 @@ void BuildQuizScreen(Eng::GameObject& root) {
 
     quiz->btnNext = FrontLook::Button(panel->transform(), "Next", {0, -256}, {320, 88}, "next_str", kAccent, kTextDark);
     FrontLook::LocalisedText(panel->transform(), "Hint", {0, -356}, {1200, 48}, "quiz_reward_hint_str", 26, kTextDim);
+    AddCurrencyCounters(t, kCountersTopRight);
 }
 } // namespace
 

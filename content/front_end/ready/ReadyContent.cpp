@@ -1,49 +1,37 @@
 #include "content/front_end/ready/ReadyContent.h"
 
 #include "content/Content.h"
+#include "content/front_end/FrontLook.h"
+#include "content/front_end/inventory/InventoryContent.h"
 #include "content/ui/UiLook.h"
+#include "content/ui/CurrencyContent.h"
 
 #include "src/core/language/LocalizeStrEvent.h"
 #include "src/front_end/map_battle/MapBattleRequireItemScreen.h"
+#include "src/game_data/report_views/ItemSprites.h"
 #include "src/game_data/startup/CommonScope.h"
 
 #include "engine/assets/Assets.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/VerticalLayoutGroup.h"
+#include "engine/ui/GridLayoutGroup.h"
 
 namespace Content {
 
 namespace {
+using FrontLook::Stretch;
+using FrontLook::Fill;
+using FrontLook::Localise;
 using namespace UiLook;
 using namespace Velk21::MapBattle;
 
 constexpr Eng::Vec2 kListSize{1200, 720};
 constexpr Eng::Vec2 kListAt{0, 0};
-constexpr Eng::Vec2 kRowSize{1140, 96};
+// Two columns of rows: the longest requirement list (a dozen items) fits without scrolling.
+constexpr Eng::Vec2 kRowSize{564, 96};
 constexpr float kRowSpacing = 12;
 // The amount reads green when the battle's need is met and red when it is not.
 constexpr Eng::Color kEnough = Eng::Color::Hex(0x7FBF5A);
-
-void Stretch(Eng::GameObject& go) {
-    auto* rect = go.transformAs<Eng::RectTransform>();
-    rect->SetAnchors({0, 0}, {1, 1});
-    rect->SetSizeDelta({0, 0});
-    rect->SetAnchoredPosition({0, 0});
-}
-
-Eng::Image* Fill(Eng::GameObject& go, Eng::Color colour, Eng::Sprite* sprite = nullptr) {
-    auto* image = go.AddComponent<Eng::Image>();
-    image->SetSprite(sprite ? sprite : Panel());
-    image->SetColor(colour);
-    return image;
-}
-
-void Localise(Eng::Text& text, const std::string& table, const std::string& key) {
-    auto* localise = text.gameObject().AddComponent<MorvaGames::LanguageSystem::LocalizeStrEvent>();
-    localise->localizedString = Eng::LocalizedString(table, key);
-    localise->textLocalized = &text;
-}
 
 // The row template: the item's picture and name, owned/required, the shortfall mark and a "+"
 // that tells the row buys more.
@@ -57,32 +45,36 @@ ItemRequireView* BuildRow(Eng::Transform& parent) {
     view->colorAccepted = kEnough;
     view->colorNotAccepted = kDanger;
 
-    Eng::GameObject* iconBack = Element("IconBack", row->transform(), {80, 80}, {-510, 0});
+    Eng::GameObject* iconBack = Element("IconBack", row->transform(), {80, 80}, {-230, 0});
     Fill(*iconBack, kPanelDark);
     Eng::GameObject* icon = Element("Icon", iconBack->transform(), {68, 68});
     view->imgIcon = Fill(*icon, Eng::Color::white());
     view->imgIcon->SetPreserveAspect(true);
     view->imgIcon->SetRaycastTarget(false);
 
-    view->txtName = Label("Name", row->transform(), {560, 60}, {-150, 0}, "", kBodySize, kText, true);
+    // Long names take two lines.
+    view->txtName = Label("Name", row->transform(), {252, 88}, {-46, 0}, "", 22, kText);
     view->txtName->SetAlignment(Eng::TextAnchor::MiddleLeft);
-    view->txtAmountPerAmountRequire = Label("Amount", row->transform(), {240, 60}, {250, 0}, "", kTitleSize, kEnough, true);
+    view->txtName->SetWrap(true);
+    view->txtAmountPerAmountRequire = Label("Amount", row->transform(), {120, 60}, {146, 0}, "", 30, kEnough, true);
     view->txtAmountPerAmountRequire->SetAlignment(Eng::TextAnchor::MiddleRight);
 
-    Eng::GameObject* mark = Element("NotEnough", row->transform(), {48, 48}, {420, 0});
+    // The shortfall mark sits on the picture's corner, as a badge.
+    Eng::GameObject* mark = Element("NotEnough", iconBack->transform(), {36, 36}, {34, 34});
     Fill(*mark, kDanger, Disc());
-    Label("Sign", mark->transform(), {48, 48}, {0, 0}, "!", kBodySize, kText, true);
+    Label("Sign", mark->transform(), {36, 36}, {0, 0}, "!", 24, kText, true);
     view->notEnoughItemObject = mark;
 
-    Eng::GameObject* plus = Element("TopUp", row->transform(), {64, 64}, {510, 0});
+    Eng::GameObject* plus = Element("TopUp", row->transform(), {56, 56}, {246, 0});
     Fill(*plus, kAccent, Disc());
-    Label("Plus", plus->transform(), {64, 64}, {0, 2}, "+", kTitleSize, kTextDark, true);
+    Label("Plus", plus->transform(), {56, 56}, {0, 2}, "+", kTitleSize, kTextDark, true);
     for (Eng::Graphic* g : row->GetComponentsInChildren<Eng::Graphic>())
         if (g->gameObject().name() != "RequireItem") g->SetRaycastTarget(false);
     return view;
 }
 
 void BuildReadyScreen(Eng::GameObject& root) {
+    UseItemPicturesForReports();
     Stretch(root);
     Fill(root, kBackground);
     root.AddComponent<Eng::CanvasGroup>();
@@ -103,8 +95,11 @@ void BuildReadyScreen(Eng::GameObject& root) {
     Fill(*list, kPanelDark);
     Eng::GameObject* rows = Element("Rows", list->transform(), kListSize);
     Stretch(*rows);
-    auto* layout = rows->AddComponent<Eng::VerticalLayoutGroup>();
-    layout->spacing = kRowSpacing;
+    auto* layout = rows->AddComponent<Eng::GridLayoutGroup>();
+    layout->cellSize = kRowSize;
+    layout->spacing = {kRowSpacing, kRowSpacing};
+    layout->constraint = Eng::GridLayoutGroup::Constraint::FixedColumnCount;
+    layout->constraintCount = 2;
     layout->padding = Eng::RectOffset{30, 30, 24, 24};
     layout->childAlignment = Eng::TextAnchor::UpperCenter;
     screen->contentItemRequire = &rows->transform();
@@ -118,6 +113,7 @@ void BuildReadyScreen(Eng::GameObject& root) {
     Localise(*playLabel, "common_table", "play_str");
 
     scope->_injectableComponents = {Eng::Ref<Eng::Component>(screen), Eng::Ref<Eng::Component>(row)};
+    AddCurrencyCounters(root.transform(), kCountersTopRight);
 }
 } // namespace
 

@@ -31,15 +31,15 @@ constexpr Eng::Vec2 kPageSize{1240, 560};
 constexpr Eng::Vec2 kTabSize{320, 84};
 constexpr Eng::Vec2 kSliderSize{620, 40};
 
-// A tab of the row above the pages: the accent fill shows while its page is open.
+// A tab of the row above the pages: an accent bar under it shows while its page is open (as
+// under the campaign map's difficulty tabs; a light label on an accent fill would be hard to read).
 Eng::Toggle* TabToggle(Eng::Transform& parent, const std::string& name, Eng::Vec2 at, const std::string& key) {
     Eng::GameObject* go = Element(name, parent, kTabSize, at);
     auto* back = go->AddComponent<Eng::Image>();
     back->SetSprite(Panel(kTabSize, 16));
     back->SetColor(kButton);
-    Eng::GameObject* on = Element("On", go->transform(), kTabSize);
+    Eng::GameObject* on = Element("On", go->transform(), {kTabSize.x, 8}, {0, -kTabSize.y / 2 - 8});
     auto* fill = on->AddComponent<Eng::Image>();
-    fill->SetSprite(Panel(kTabSize, 16));
     fill->SetColor(kAccent);
     fill->SetRaycastTarget(false);
     Eng::Text* label = FrontLook::LocalisedText(go->transform(), "Label", {0, 0}, kTabSize, key, 30, kText);
@@ -166,7 +166,8 @@ UI::Tab* BuildLanguagePage(Eng::Transform& pages, Eng::Toggle* toggle) {
     return page;
 }
 
-// A frame-rate choice: a round box with the brass check and its rate.
+// A frame-rate choice: a round box with its rate, framed in brass while chosen (the light
+// figures stay on the box's own colour, where they read well).
 void RateToggle(Eng::Transform& parent, FPSType rate, Eng::Vec2 at, Eng::ToggleGroup* group) {
     const Eng::Vec2 size{200, 120};
     Eng::GameObject* go = Element("FPS" + std::to_string(static_cast<int>(rate)), parent, size, at);
@@ -178,6 +179,11 @@ void RateToggle(Eng::Transform& parent, FPSType rate, Eng::Vec2 at, Eng::ToggleG
     fill->SetSprite(Panel(size, 16));
     fill->SetColor(kAccent);
     fill->SetRaycastTarget(false);
+    const Eng::Vec2 inner = size - Eng::Vec2{12, 12};
+    auto* face = Element("Face", go->transform(), inner)->AddComponent<Eng::Image>();
+    face->SetSprite(Panel(inner, 12));
+    face->SetColor(kButton);
+    face->SetRaycastTarget(false);
     Label("Rate", go->transform(), {size.x, 64}, {0, 14}, std::to_string(static_cast<int>(rate)), 44, kText, true);
     Label("Unit", go->transform(), {size.x, 36}, {0, -32}, "FPS", 24, kText);
     auto* toggle = go->AddComponent<Eng::Toggle>();
