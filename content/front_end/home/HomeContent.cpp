@@ -4,7 +4,6 @@
 #include "content/front_end/home/FirstStartIntro.h"
 #include "content/front_end/home/IntroContent.h"
 #include "content/front_end/home/ScreenPreview.h"
-#include "content/ui/CurrencyContent.h"
 #include "content/ui/DialogContent.h"
 #include "content/ui/UiLook.h"
 #include "content/ui/UiTransitions.h"
@@ -122,14 +121,6 @@ void BuildHomeScreen(Eng::GameObject& root) {
     FeatureButton(features->transform(), "Missions", {0, 0}, "missions_str", ButtonFeatureType::Modal,
                   "prefab_mission_modal");
     FeatureButton(features->transform(), "Quiz", {350, 0}, "quiz_str", ButtonFeatureType::Screen, "prefab_quiz_screen");
-
-    // The purse above the menu: coins and stars, where the coins won fly in on the way home.
-    RegisterCurrencyContent();
-    const std::pair<const char*, float> purse[] = {{kCoinCounterKey, kMenuX - 140}, {kStarCounterKey, kMenuX + 140}};
-    for (const auto& [key, x] : purse) {
-        Eng::GameObject* counter = Eng::Instantiate(*Eng::Assets::GetTemplate(key), &root.transform());
-        counter->transformAs<Eng::RectTransform>()->SetAnchoredPosition({x, 420});
-    }
 
     // The entrance: the title and the menu fade in from a little lower down.
     auto* entrance = root.AddComponent<AnimationSequencePlayer>();
