@@ -61,9 +61,10 @@ protected:
     std::shared_ptr<ShotCounter> Count(Ammo::WeaponController* gun) {
         auto counter = std::make_shared<ShotCounter>();
         counter->weapon = gun->Weapon();
-        ShotCounter* raw = counter.get();
-        gun->Weapon()->OnChangeState += Eng::Event<Ammo::WeaponState>::Handler([raw](Ammo::WeaponState s) {
-            if (s == Ammo::WeaponState::Using) ++raw->shots;
+        // Weakly held: a gun of the previous case may still fire while the next scene loads.
+        std::weak_ptr<ShotCounter> weak = counter;
+        gun->Weapon()->OnChangeState += Eng::Event<Ammo::WeaponState>::Handler([weak](Ammo::WeaponState s) {
+            if (auto c = weak.lock(); c && s == Ammo::WeaponState::Using) ++c->shots;
         });
         counters.push_back(counter);
         return counter;
