@@ -5,6 +5,7 @@
 #include "content/battle/CampaignArtillery.h"
 #include "content/battle/CampaignBattleDemo.h"
 #include "content/battle/ResultContent.h"
+#include "content/battle/SoldierHud.h"
 #include "content/battle/SoldierTemplates.h"
 #include "content/audio/AudioContent.h"
 #include "content/ui/UiLook.h"
@@ -30,6 +31,7 @@
 #include "engine/render/Renderers.h"
 #include "engine/ui/UI.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -304,6 +306,11 @@ void BuildCampaignBattle(const BattleDefinition& battle) {
     for (Eng::Component* picker : artillery.injected) scope->autoInjectComponents.emplace_back(picker);
     for (Eng::GameObject* gun : scene.allyGuns) scope->autoInjectGameObjects.emplace_back(gun);
     AddBattleResult(controller, scope);
+    // The soldier panel, for a battle with an infantry phase: the phase picks its first soldier.
+    const bool hasInfantry = std::any_of(battle.phases.begin(), battle.phases.end(), [](const BattlePhaseData& p) {
+        return p.type == GBC::ScriptingType::Offensive;
+    });
+    if (hasInfantry && scene.canvas) BuildSoldierHud(scene.canvas->transform());
     BuildBattleHud(battle.scene, scene, controller->gameDataSo);
 }
 

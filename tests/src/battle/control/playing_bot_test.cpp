@@ -53,8 +53,8 @@ const std::map<IDMapBattle, const char*>& NotYetWinnable() {
         "once the howitzers are lost, the 60 mm mortars left cannot reach any enemy gun (about 92 units "
         "at most, the nearest enemy stands 140 away)";
     static const std::map<IDMapBattle, const char*> battles = {
-        {IDMapBattle::Tessan, kNoPanel},   {IDMapBattle::Fennet, kNoPanel},     {IDMapBattle::Tolvin, kNoPanel},
-        {IDMapBattle::Kelmor, kNoPanel},   {IDMapBattle::Vantor, kNoPanel},     {IDMapBattle::CommandBunker, kNoPanel},
+        {IDMapBattle::Tolvin, kNoPanel},   {IDMapBattle::Kelmor, kNoPanel},     {IDMapBattle::Vantor, kNoPanel},
+        {IDMapBattle::CommandBunker, kNoPanel},
         {IDMapBattle::Orlin, kOutOfReach}, {IDMapBattle::Brasko, kOutgunned},   {IDMapBattle::Quarrin, kOutgunned},
         {IDMapBattle::Hollin, kOutgunned},
     };
