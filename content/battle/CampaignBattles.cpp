@@ -4,6 +4,7 @@
 #include "content/battle/BattleLook.h"
 #include "content/battle/CampaignArtillery.h"
 #include "content/battle/CampaignBattleDemo.h"
+#include "content/battle/CheckPointGate.h"
 #include "content/battle/ResultContent.h"
 #include "content/battle/SoldierHud.h"
 #include "content/battle/SoldierTemplates.h"
@@ -261,6 +262,9 @@ void BuildCampaignBattle(const BattleDefinition& battle) {
             poleSprite->sprite = BattleLook::Rect({0.12f, 4.0f});
             poleSprite->color = BattleLook::kSteel;
             offensive->completeTrigger = trigger;
+            auto* gate = go->AddComponent<CheckPointGate>();
+            gate->phase = Eng::Ref<GBC::ScriptingController>(offensive);
+            gate->checkpoint = flag;
             phase = offensive;
         } else {
             auto* artillery = go->AddComponent<GBC::ScriptingArtilleryController>();
