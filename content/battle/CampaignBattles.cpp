@@ -5,6 +5,7 @@
 #include "content/battle/CampaignArtillery.h"
 #include "content/battle/CampaignBattleDemo.h"
 #include "content/battle/CheckPointGate.h"
+#include "content/battle/CoverGate.h"
 #include "content/battle/ResultContent.h"
 #include "content/battle/SoldierHud.h"
 #include "content/battle/SoldierTemplates.h"
@@ -226,6 +227,7 @@ void BuildCampaignBattle(const BattleDefinition& battle) {
         if (auto* c = gun->GetComponent<Ammo::WeaponController>()) allyGuns.emplace_back(c);
 
     std::vector<Eng::Ref<GBC::ScriptingArtilleryController>> artilleryPhases;
+    std::vector<Eng::Ref<GBC::ScriptingController>> infantryPhases;
     Eng::GameObject* phases = Eng::GameObject::Create("Phases");
     for (size_t i = 0; i < battle.phases.size(); ++i) {
         const BattlePhaseData& data = battle.phases[i];
@@ -265,6 +267,7 @@ void BuildCampaignBattle(const BattleDefinition& battle) {
             auto* gate = go->AddComponent<CheckPointGate>();
             gate->phase = Eng::Ref<GBC::ScriptingController>(offensive);
             gate->checkpoint = flag;
+            infantryPhases.emplace_back(offensive);
             phase = offensive;
         } else {
             auto* artillery = go->AddComponent<GBC::ScriptingArtilleryController>();
@@ -299,6 +302,11 @@ void BuildCampaignBattle(const BattleDefinition& battle) {
     artilleryInput.enemyManager = enemies;
     artilleryInput.hudCanvas = &scene.canvas->transform();
     const CampaignArtilleryObjects artillery = BuildCampaignArtillery(battle, artilleryInput);
+    if (artillery.cover && !infantryPhases.empty()) {
+        auto* coverGate = logic->AddComponent<CoverGate>();
+        coverGate->infantryPhases = infantryPhases;
+        coverGate->cover = artillery.cover;
+    }
 
     // The battle's scope: its stock for everything injected in the scene (the logic, the guns'
     // ammunition listeners) and for soldiers and guns spawned later.

@@ -49,9 +49,10 @@ constexpr float kDragStart = 12.0f;
 constexpr int kStageFrames = 300;
 // Frames the bot waits after a tap on a panel button (buttons ignore quick repeats).
 constexpr int kAfterPanelTap = 25;
-// A held soldier that moves less than this (world units) in kStuckFrames goes no further.
+// A held soldier that moves less than this (world units) in kStuckFrames goes no further; it
+// jumps after a third of that time.
 constexpr float kStuckDistance = 0.5f;
-constexpr int kStuckFrames = 150;
+constexpr int kStuckFrames = 200;
 
 Eng::GameObject* Shown(const std::string& name) { return Eng::GameObject::Find(name); }
 
@@ -234,12 +235,17 @@ void PlayingBot::Steer() {
             _steeredId = army->GetInstanceID();
             _steeredX = x;
             _steeredSince = _frames;
-        } else if (_frames - _steeredSince > kStuckFrames && !_pointer.Busy() && !_pointer.Held() &&
-                   _stage == Stage::Choose) {
-            if (Eng::GameObject* next = Shown("NextSoldier"); next && ButtonReady(*next)) {
+        } else if (!_pointer.Busy() && !_pointer.Held() && _stage == Stage::Choose) {
+            const int still = _frames - _steeredSince;
+            Eng::GameObject* jump = Shown("Jump");
+            Eng::GameObject* next = Shown("NextSoldier");
+            if (still > kStuckFrames && next && ButtonReady(*next)) {
                 _pointer.Tap(ScreenCentre(*next));
                 _pointer.Wait(kAfterPanelTap);
                 _steeredSince = _frames;
+            } else if (still > kStuckFrames / 3 && jump && still % 25 == 0) {
+                // Something low in the way (a bank of earth, a hill's foot): over it.
+                _pointer.Tap(ScreenCentre(*jump));
             }
         }
     }
