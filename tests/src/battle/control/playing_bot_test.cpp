@@ -49,7 +49,6 @@ const std::map<IDMapBattle, const char*>& NotYetWinnable() {
     static const char* const kInfantryFalls =
         "the soldiers of both waves fall to the enemy's infantry before the second goal line";
     static const std::map<IDMapBattle, const char*> battles = {
-        {IDMapBattle::Quarrin, kOutgunned},
         {IDMapBattle::Vantor, kInfantryFalls},
         {IDMapBattle::Hollin, kOutgunned},
         {IDMapBattle::CommandBunker, kOutgunned},
