@@ -50,7 +50,6 @@ const std::map<IDMapBattle, const char*>& NotYetWinnable() {
         "the soldiers of both waves fall to the enemy's infantry before the second goal line";
     static const std::map<IDMapBattle, const char*> battles = {
         {IDMapBattle::Vantor, kInfantryFalls},
-        {IDMapBattle::Hollin, kOutgunned},
         {IDMapBattle::CommandBunker, kOutgunned},
     };
     return battles;
