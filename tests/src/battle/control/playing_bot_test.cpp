@@ -44,13 +44,10 @@ constexpr bool kSanitized =
 // Battles the bot cannot win on Normal yet, and why. Each is a fault of the battle, not of the
 // player: take a battle off once it is mended, and the test holds it to a win again.
 const std::map<IDMapBattle, const char*>& NotYetWinnable() {
-    static const char* const kOutgunned =
-        "the enemy's counter-fire destroys every gun of the player before a gunner can range in";
     static const char* const kInfantryFalls =
         "the soldiers of both waves fall to the enemy's infantry before the second goal line";
     static const std::map<IDMapBattle, const char*> battles = {
         {IDMapBattle::Vantor, kInfantryFalls},
-        {IDMapBattle::CommandBunker, kOutgunned},
     };
     return battles;
 }
