@@ -44,11 +44,8 @@ constexpr bool kSanitized =
 // Battles the bot cannot win on Normal yet, and why. Each is a fault of the battle, not of the
 // player: take a battle off once it is mended, and the test holds it to a win again.
 const std::map<IDMapBattle, const char*>& NotYetWinnable() {
-    static const char* const kInfantryFalls =
-        "the soldiers of both waves fall to the enemy's infantry before the second goal line";
-    static const std::map<IDMapBattle, const char*> battles = {
-        {IDMapBattle::Vantor, kInfantryFalls},
-    };
+    // None at present: every battle is held to a win on Normal.
+    static const std::map<IDMapBattle, const char*> battles = {};
     return battles;
 }
 
