@@ -4,7 +4,10 @@
 #include "content/battle/BattleLook.h"
 #include "content/battle/CampaignArtillery.h"
 #include "content/battle/CampaignBattleDemo.h"
+#include "content/battle/CheckPointGate.h"
+#include "content/battle/CoverGate.h"
 #include "content/battle/ResultContent.h"
+#include "content/battle/SoldierHud.h"
 #include "content/battle/SoldierTemplates.h"
 #include "content/audio/AudioContent.h"
 #include "content/ui/UiLook.h"
@@ -30,6 +33,7 @@
 #include "engine/render/Renderers.h"
 #include "engine/ui/UI.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -223,6 +227,7 @@ void BuildCampaignBattle(const BattleDefinition& battle) {
         if (auto* c = gun->GetComponent<Ammo::WeaponController>()) allyGuns.emplace_back(c);
 
     std::vector<Eng::Ref<GBC::ScriptingArtilleryController>> artilleryPhases;
+    std::vector<Eng::Ref<GBC::ScriptingController>> infantryPhases;
     Eng::GameObject* phases = Eng::GameObject::Create("Phases");
     for (size_t i = 0; i < battle.phases.size(); ++i) {
         const BattlePhaseData& data = battle.phases[i];
@@ -259,6 +264,10 @@ void BuildCampaignBattle(const BattleDefinition& battle) {
             poleSprite->sprite = BattleLook::Rect({0.12f, 4.0f});
             poleSprite->color = BattleLook::kSteel;
             offensive->completeTrigger = trigger;
+            auto* gate = go->AddComponent<CheckPointGate>();
+            gate->phase = Eng::Ref<GBC::ScriptingController>(offensive);
+            gate->checkpoint = flag;
+            infantryPhases.emplace_back(offensive);
             phase = offensive;
         } else {
             auto* artillery = go->AddComponent<GBC::ScriptingArtilleryController>();
@@ -293,6 +302,11 @@ void BuildCampaignBattle(const BattleDefinition& battle) {
     artilleryInput.enemyManager = enemies;
     artilleryInput.hudCanvas = &scene.canvas->transform();
     const CampaignArtilleryObjects artillery = BuildCampaignArtillery(battle, artilleryInput);
+    if (artillery.cover && !infantryPhases.empty()) {
+        auto* coverGate = logic->AddComponent<CoverGate>();
+        coverGate->infantryPhases = infantryPhases;
+        coverGate->cover = artillery.cover;
+    }
 
     // The battle's scope: its stock for everything injected in the scene (the logic, the guns'
     // ammunition listeners) and for soldiers and guns spawned later.
@@ -304,6 +318,11 @@ void BuildCampaignBattle(const BattleDefinition& battle) {
     for (Eng::Component* picker : artillery.injected) scope->autoInjectComponents.emplace_back(picker);
     for (Eng::GameObject* gun : scene.allyGuns) scope->autoInjectGameObjects.emplace_back(gun);
     AddBattleResult(controller, scope);
+    // The soldier panel, for a battle with an infantry phase: the phase picks its first soldier.
+    const bool hasInfantry = std::any_of(battle.phases.begin(), battle.phases.end(), [](const BattlePhaseData& p) {
+        return p.type == GBC::ScriptingType::Offensive;
+    });
+    if (hasInfantry && scene.canvas) BuildSoldierHud(scene.canvas->transform());
     BuildBattleHud(battle.scene, scene, controller->gameDataSo);
 }
 

@@ -74,6 +74,8 @@ protected:
         for (auto& c : list) n += c->shots;
         return n;
     }
+    // Every counter of the test, kept to the end: the guns they listen to stay in the scene
+    // until the next load, and the last ones through the frames of the teardown.
     std::vector<std::shared_ptr<ShotCounter>> counters;
 };
 
@@ -88,7 +90,6 @@ TEST_F(CampaignArtilleryTest, EveryBattleAtEveryDifficultyFightsBackFollowsItsFi
             root->mapBattleDataAsset->SetCurrentHardType(diff);
             Stock(battle);
             const int errorsBefore = log.Count(Eng::LogType::Error);
-            counters.clear();
             LoadBattle(battle);
             ASSERT_NE(logic, nullptr);
 
@@ -176,7 +177,6 @@ TEST_F(CampaignArtilleryTest, EveryBattleAtEveryDifficultyFightsBackFollowsItsFi
             Frames(2500, kDt);
             EXPECT_LE(std::abs(wind->Power()), file.windMax);
             EXPECT_EQ(log.Count(Eng::LogType::Error), errorsBefore) << ::testing::PrintToString(log.Messages());
-            counters.clear();
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "src/battle/ammunition/RotateController.h"
 #include "src/battle/ammunition/Weapon.h"
 #include "src/battle/ammunition/WeaponController.h"
+#include "src/battle/characters/ArmyController.h"
 #include "src/battle/characters/CharacterUIController.h"
 #include "src/battle/characters/WeaponControlUIController.h"
 #include "src/battle/control/GameBattleLogicController.h"
@@ -48,6 +49,10 @@ constexpr float kDragStart = 12.0f;
 constexpr int kStageFrames = 300;
 // Frames the bot waits after a tap on a panel button (buttons ignore quick repeats).
 constexpr int kAfterPanelTap = 25;
+// A held soldier that moves less than this (world units) in kStuckFrames goes no further; it
+// jumps after a third of that time.
+constexpr float kStuckDistance = 0.5f;
+constexpr int kStuckFrames = 200;
 
 Eng::GameObject* Shown(const std::string& name) { return Eng::GameObject::Find(name); }
 
@@ -221,6 +226,28 @@ void PlayingBot::Steer() {
         if (_fingerDown) _pointer.LiftFinger(0, _pointer.Position());
         _fingerDown = false;
         return;
+    }
+    // A soldier that stays put while the stick is pushed (one that holds a flag already, or is
+    // stuck): on to the next soldier, with the switch at the top of the panel.
+    if (auto* army = panel->CurrentArmy()) {
+        const float x = army->transform().position().x;
+        if (army->GetInstanceID() != _steeredId || std::fabs(x - _steeredX) > kStuckDistance) {
+            _steeredId = army->GetInstanceID();
+            _steeredX = x;
+            _steeredSince = _frames;
+        } else if (!_pointer.Busy() && !_pointer.Held() && _stage == Stage::Choose) {
+            const int still = _frames - _steeredSince;
+            Eng::GameObject* jump = Shown("Jump");
+            Eng::GameObject* next = Shown("NextSoldier");
+            if (still > kStuckFrames && next && ButtonReady(*next)) {
+                _pointer.Tap(ScreenCentre(*next));
+                _pointer.Wait(kAfterPanelTap);
+                _steeredSince = _frames;
+            } else if (still > kStuckFrames / 3 && jump && still % 25 == 0) {
+                // Something low in the way (a bank of earth, a hill's foot): over it.
+                _pointer.Tap(ScreenCentre(*jump));
+            }
+        }
     }
     const Eng::Vec2 centre = ScreenCentre(joystick->gameObject());
     auto* rect = joystick->gameObject().transformAs<Eng::RectTransform>();

@@ -121,6 +121,10 @@ private:
 
     Eng::Ref<MorvaGames::Ingame::GameCharacter::CharacterUIController> _panel;
     bool _fingerDown = false;
+    int32_t _steeredId = 0;  // the soldier held last
+    float _steeredX = 0.0f;  // where it stood when it last moved
+    int _steeredSince = 0;   // the frame of that
+
     int _fireFrames = 0;
 };
 

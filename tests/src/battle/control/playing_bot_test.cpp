@@ -44,20 +44,8 @@ constexpr bool kSanitized =
 // Battles the bot cannot win on Normal yet, and why. Each is a fault of the battle, not of the
 // player: take a battle off once it is mended, and the test holds it to a win again.
 const std::map<IDMapBattle, const char*>& NotYetWinnable() {
-    static const char* const kNoPanel =
-        "an infantry phase hands the player a soldier, but the scene has no soldier panel to move it, "
-        "and the other soldiers follow the one the player holds";
-    static const char* const kOutgunned =
-        "the enemy's counter-fire destroys every gun of the player before a gunner can range in";
-    static const char* const kOutOfReach =
-        "once the howitzers are lost, the 60 mm mortars left cannot reach any enemy gun (about 92 units "
-        "at most, the nearest enemy stands 140 away)";
-    static const std::map<IDMapBattle, const char*> battles = {
-        {IDMapBattle::Tessan, kNoPanel},   {IDMapBattle::Fennet, kNoPanel},     {IDMapBattle::Tolvin, kNoPanel},
-        {IDMapBattle::Kelmor, kNoPanel},   {IDMapBattle::Vantor, kNoPanel},     {IDMapBattle::CommandBunker, kNoPanel},
-        {IDMapBattle::Orlin, kOutOfReach}, {IDMapBattle::Brasko, kOutgunned},   {IDMapBattle::Quarrin, kOutgunned},
-        {IDMapBattle::Hollin, kOutgunned},
-    };
+    // None at present: every battle is held to a win on Normal.
+    static const std::map<IDMapBattle, const char*> battles = {};
     return battles;
 }
 
