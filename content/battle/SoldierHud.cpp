@@ -2,6 +2,7 @@
 
 #include "content/battle/BattleContent.h"
 #include "content/battle/FireControlFace.h"
+#include "content/battle/HudShapes.h"
 #include "content/ui/UiLook.h"
 #include "src/battle/input/JoystickBase.h"
 
@@ -18,23 +19,8 @@ namespace Input = MorvaGames::InputControl;
 
 namespace {
 
-// A UI object of `size` anchored at `anchor` of the parent, at `at` from it.
-Eng::GameObject* Anchored(const std::string& name, Eng::Transform& parent, Eng::Vec2 anchor, Eng::Vec2 size, Eng::Vec2 at) {
-    Eng::GameObject* go = Eng::CreateUIObject(name, &parent);
-    auto* rt = go->transformAs<Eng::RectTransform>();
-    rt->SetAnchors(anchor, anchor);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(at);
-    return go;
-}
-
-Eng::Image* Fill(Eng::GameObject& go, Eng::Sprite* sprite, Eng::Color color, bool hit) {
-    auto* image = go.AddComponent<Eng::Image>();
-    image->SetSprite(sprite);
-    image->SetColor(color);
-    image->SetRaycastTarget(hit);
-    return image;
-}
+using HudShapes::Anchored;
+using HudShapes::Fill;
 
 // A round hold button with a caption.
 Input::MonoPointerCallback* HoldButton(const std::string& name, Eng::Transform& parent, Eng::Vec2 at, float size,
