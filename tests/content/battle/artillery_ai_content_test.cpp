@@ -4,6 +4,7 @@
 #include "tests/support/BattleWorld.h"
 #include "content/battle/ArtilleryAiContent.h"
 #include "content/battle/BattleContent.h"
+#include "src/battle/ammunition/CannonBrainController.h"
 #include "src/battle/control/CallArtilleryPayloads.h"
 #include "src/battle/entity_system/UpdateSystemManager.h"
 #include "src/core/message/MorvaPipe.h"
@@ -83,7 +84,11 @@ TEST_F(ArtilleryContentTest, EnemyGunsAnswerThePlayerAndThePlayersGunsAnswerHisC
     engine.StepFrames(static_cast<int>(prepare / 0.02f) + 10, 0.02f);
     EXPECT_EQ(enemy.shots, 1);
 
-    // The player's call: his gun fires at the enemy post once it is ready again.
+    // The player's call: his gun fires at the enemy post once it is ready again. The enemy's
+    // gunner stands down first, so a lucky hit of his cannot take the player's gun out meanwhile.
+    auto* enemyBrain = enemy.controller->GetComponent<Ammo::CannonBrainController>();
+    ASSERT_NE(enemyBrain, nullptr);
+    enemyBrain->set_enabled(false);
     engine.StepFrames(600, 0.02f);
     const int before = player.shots;
     MorvaPipe::Publish(Calls::AllyCallArtilleryConfirmPayload{});
