@@ -20,6 +20,7 @@
 // A short run (--benchmark_min_time below 0.5, as ctest's smoke run uses) warms up for 2 s of
 // game time instead of 10 s, so the artillery may not have reached its steady state yet; the
 // counters say how many projectiles were in flight.
+#include "bench/BenchWorld.h"
 #include "content/battle/BattleContent.h"
 #include "content/battle/SoldierTemplates.h"
 #include "src/battle/ammunition/BulletUsingListener.h"
@@ -60,6 +61,9 @@
 
 namespace {
 
+using BenchSupport::CloneWorld;
+using BenchSupport::DiscardAudio;
+
 namespace Ammo = MorvaGames::Velk43::Ammunition;
 
 constexpr float kFrame = 0.02f;
@@ -69,14 +73,6 @@ int g_warmupFrames = 500;
 
 // Plays nothing and keeps nothing (the null output records every play, which a long run would
 // pile up).
-class DiscardAudio : public Eng::AudioOutput {
-public:
-    void Start(const Eng::AudioVoice&) override {}
-    void Stop(int) override {}
-    void SetPaused(int, bool) override {}
-    void Update(const std::vector<Eng::AudioVoiceState>&) override {}
-};
-
 // Auto-fire for the benchmark: every Ready gun fires while fewer than 10 projectiles per gun
 // are in the air (counted over the projectiles' pools).
 class BenchAutoFire : public Eng::Behaviour {
@@ -154,48 +150,6 @@ float TargetX(const Content::BattleSceneData& test, float x, bool ally) {
     for (size_t i = 0; i < mine.size(); ++i)
         if (std::fabs(mine[i].x - local) < 0.5f) return base + theirs[i % theirs.size()].x;
     return base + theirs.front().x;
-}
-
-// A copy of the engine's Box2D world with the same bodies, shapes, masses, velocities and
-// layer filtering (as category bits), and no listener or filter callback of ours.
-std::unique_ptr<b2World> CloneWorld(b2World& source) {
-    auto world = std::make_unique<b2World>(source.GetGravity());
-    for (b2Body* b = source.GetBodyList(); b; b = b->GetNext()) {
-        b2BodyDef def;
-        def.type = b->GetType();
-        def.position = b->GetPosition();
-        def.angle = b->GetAngle();
-        def.linearVelocity = b->GetLinearVelocity();
-        def.angularVelocity = b->GetAngularVelocity();
-        def.linearDamping = b->GetLinearDamping();
-        def.angularDamping = b->GetAngularDamping();
-        def.gravityScale = b->GetGravityScale();
-        def.bullet = b->IsBullet();
-        def.fixedRotation = b->IsFixedRotation();
-        def.enabled = b->IsEnabled();
-        def.awake = b->IsAwake();
-        def.allowSleep = b->IsSleepingAllowed();
-        b2Body* copy = world->CreateBody(&def);
-        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-            b2FixtureDef fd;
-            fd.shape = f->GetShape();
-            fd.density = f->GetDensity();
-            fd.friction = f->GetFriction();
-            fd.restitution = f->GetRestitution();
-            fd.isSensor = f->IsSensor();
-            int layer = 0;
-            if (auto* c = reinterpret_cast<Eng::Collider2D*>(f->GetUserData().pointer)) layer = c->gameObject().layer();
-            fd.filter.categoryBits = static_cast<uint16_t>(1u << (layer & 15));
-            fd.filter.maskBits = static_cast<uint16_t>(Eng::Physics2D::GetLayerCollisionMask(layer) & 0xFFFFu);
-            copy->CreateFixture(&fd);
-        }
-        if (def.type == b2_dynamicBody) {
-            b2MassData mass;
-            b->GetMassData(&mass);
-            copy->SetMassData(&mass);
-        }
-    }
-    return world;
 }
 
 struct Figures {

@@ -21,6 +21,7 @@
 #include "src/core/pool/QuonPoolManager.h"
 #include "src/game_data/startup/GameDataScopes.h"
 
+#include "bench/BenchWorld.h"
 #include "bench/RatioReporter.h"
 
 #include "engine/assets/Assets.h"
@@ -43,19 +44,14 @@
 
 namespace {
 
+using BenchSupport::CloneWorld;
+using BenchSupport::DiscardAudio;
+
 namespace Ammo = MorvaGames::Velk43::Ammunition;
 namespace GBC = Velk21::GameBattleController;
 using MorvaGames::EntityLife::LifeEntityController;
 
 constexpr float kFrame = 0.02f;
-
-class DiscardAudio : public Eng::AudioOutput {
-public:
-    void Start(const Eng::AudioVoice&) override {}
-    void Stop(int) override {}
-    void SetPaused(int, bool) override {}
-    void Update(const std::vector<Eng::AudioVoiceState>&) override {}
-};
 
 // The player's hand: every ready gun of his fires each frame.
 class PlayerTrigger : public Eng::Behaviour {
@@ -66,39 +62,6 @@ protected:
                 controller->OnAttackWeapon();
     }
 };
-
-std::unique_ptr<b2World> CloneWorld(b2World& source) {
-    auto world = std::make_unique<b2World>(source.GetGravity());
-    for (b2Body* b = source.GetBodyList(); b; b = b->GetNext()) {
-        b2BodyDef def;
-        def.type = b->GetType();
-        def.position = b->GetPosition();
-        def.angle = b->GetAngle();
-        def.linearVelocity = b->GetLinearVelocity();
-        def.angularVelocity = b->GetAngularVelocity();
-        def.gravityScale = b->GetGravityScale();
-        def.bullet = b->IsBullet();
-        def.fixedRotation = b->IsFixedRotation();
-        def.enabled = b->IsEnabled();
-        def.awake = b->IsAwake();
-        b2Body* copy = world->CreateBody(&def);
-        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-            b2FixtureDef fd;
-            fd.shape = f->GetShape();
-            fd.density = f->GetDensity();
-            fd.friction = f->GetFriction();
-            fd.isSensor = f->IsSensor();
-            fd.filter = f->GetFilterData();
-            copy->CreateFixture(&fd);
-        }
-        if (def.type == b2_dynamicBody) {
-            b2MassData mass;
-            b->GetMassData(&mass);
-            copy->SetMassData(&mass);
-        }
-    }
-    return world;
-}
 
 // Guns and soldiers a phase brings onto the field.
 int PhaseLoad(const Content::BattlePhaseData& p) {

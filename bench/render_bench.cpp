@@ -5,6 +5,7 @@
 // the ratio of drawing to update time, how drawing grows from 10 to 100 guns, and the heap
 // allocations per frame of building the draw list and of drawing it (counted by this program's
 // operator new).
+#include "bench/BenchWorld.h"
 #include "bench/RatioReporter.h"
 
 #include "content/battle/BattleContent.h"
@@ -31,6 +32,8 @@
 #include <string>
 
 namespace {
+
+using BenchSupport::DiscardAudio;
 std::atomic<long long> g_allocations{0};
 } // namespace
 
@@ -48,14 +51,6 @@ namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
 constexpr float kFrame = 0.02f;
-
-class DiscardAudio : public Eng::AudioOutput {
-public:
-    void Start(const Eng::AudioVoice&) override {}
-    void Stop(int) override {}
-    void SetPaused(int, bool) override {}
-    void Update(const std::vector<Eng::AudioVoiceState>&) override {}
-};
 
 // Times the wrapped renderer's Draw.
 class TimedRenderer : public Eng::Renderer {
