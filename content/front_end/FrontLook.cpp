@@ -32,18 +32,6 @@ void Localise(Eng::Text& text, const std::string& table, const std::string& key)
 
 using namespace UiLook;
 
-void DialogBody(Eng::GameObject& root, Eng::Vec2 size) {
-    root.transformAs<Eng::RectTransform>()->SetSizeDelta(size);
-    root.AddComponent<Eng::CanvasGroup>();
-    auto* frame = root.AddComponent<Eng::Image>();
-    frame->SetSprite(Panel(size, 24));
-    frame->SetColor(kPanelEdge);
-    Eng::GameObject* face = Element("Face", root.transform(), size - Eng::Vec2{16, 16});
-    auto* faceImage = face->AddComponent<Eng::Image>();
-    faceImage->SetSprite(Panel(size - Eng::Vec2{16, 16}, 20));
-    faceImage->SetColor(kPanel);
-}
-
 Eng::Text* LocalisedText(Eng::Transform& parent, const std::string& name, Eng::Vec2 at, Eng::Vec2 size,
                          const std::string& key, float fontSize, Eng::Color colour) {
     Eng::Text* text = Label(name, parent, size, at, "", fontSize, colour);

@@ -18,8 +18,6 @@ Eng::Image* Fill(Eng::GameObject& go, Eng::Color colour, Eng::Sprite* sprite = n
 // Shows entry `key` of string table `table` in `text`, following the language.
 void Localise(Eng::Text& text, const std::string& table, const std::string& key);
 
-// A framed panel of `size` on `root` (edge colour frame, panel face) with a canvas group.
-void DialogBody(Eng::GameObject& root, Eng::Vec2 size);
 // A bold title showing "common_table" entry `key`, centred at `at`.
 Eng::Text* Title(Eng::Transform& parent, Eng::Vec2 at, Eng::Vec2 size, const std::string& key);
 // A text showing "common_table" entry `key`.

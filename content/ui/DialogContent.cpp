@@ -44,15 +44,7 @@ void BuildBlockOverlay(Eng::GameObject& root) {
 // "prefab_common_alert": a rounded panel with a title, a body text and up to three buttons
 // (negative on the left, neutral in the middle, positive on the right).
 void BuildCommonAlert(Eng::GameObject& root) {
-    root.transformAs<Eng::RectTransform>()->SetSizeDelta(kAlertSize);
-    root.AddComponent<Eng::CanvasGroup>();
-    auto* frame = root.AddComponent<Eng::Image>();
-    frame->SetSprite(Panel(kAlertSize, 24));
-    frame->SetColor(kPanelEdge);
-    Eng::GameObject* face = Element("Face", root.transform(), kAlertSize - Eng::Vec2{16, 16});
-    auto* faceImage = face->AddComponent<Eng::Image>();
-    faceImage->SetSprite(Panel(kAlertSize - Eng::Vec2{16, 16}, 20));
-    faceImage->SetColor(kPanel);
+    DialogBody(root, kAlertSize);
 
     auto* alert = root.AddComponent<UI::Alert>();
     alert->titleTxt = Label("Title", root.transform(), {680, 56}, {0, 144}, "", kTitleSize, kAccent, true);

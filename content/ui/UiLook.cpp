@@ -1,5 +1,7 @@
 #include "content/ui/UiLook.h"
 
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
 #include <cmath>
@@ -87,5 +89,16 @@ Eng::Sprite* Star() {
     return s;
 }
 
+void DialogBody(Eng::GameObject& root, Eng::Vec2 size) {
+    root.transformAs<Eng::RectTransform>()->SetSizeDelta(size);
+    root.AddComponent<Eng::CanvasGroup>();
+    auto* frame = root.AddComponent<Eng::Image>();
+    frame->SetSprite(Panel(size, 24));
+    frame->SetColor(kPanelEdge);
+    Eng::GameObject* face = Element("Face", root.transform(), size - Eng::Vec2{16, 16});
+    auto* faceImage = face->AddComponent<Eng::Image>();
+    faceImage->SetSprite(Panel(size - Eng::Vec2{16, 16}, 20));
+    faceImage->SetColor(kPanel);
+}
 
 } // namespace Content::UiLook

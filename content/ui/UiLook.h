@@ -47,6 +47,8 @@ Eng::Sprite* Star();
 
 // A UI child of `parent` with a RectTransform of `size` at `position` (centre anchors).
 Eng::GameObject* Element(const std::string& name, Eng::Transform& parent, Eng::Vec2 size, Eng::Vec2 position = {0, 0});
+// A dialog body of `size` on `root`: a canvas group, the edge-coloured frame and the panel face.
+void DialogBody(Eng::GameObject& root, Eng::Vec2 size);
 // A label filling `size` at `position`, centred.
 Eng::Text* Label(const std::string& name, Eng::Transform& parent, Eng::Vec2 size, Eng::Vec2 position,
                  const std::string& text, float fontSize, Eng::Color colour = kText, bool bold = false);

@@ -151,15 +151,7 @@ void BuildHomeScreen(Eng::GameObject& root) {
 // "prefab_update_version": the alert with the published version, an update button and the
 // positive button that closes it.
 void BuildUpdateVersionAlert(Eng::GameObject& root) {
-    root.transformAs<Eng::RectTransform>()->SetSizeDelta(kAlertSize);
-    root.AddComponent<Eng::CanvasGroup>();
-    auto* frame = root.AddComponent<Eng::Image>();
-    frame->SetSprite(Panel(kAlertSize, 24));
-    frame->SetColor(kPanelEdge);
-    Eng::GameObject* face = Element("Face", root.transform(), kAlertSize - Eng::Vec2{16, 16});
-    auto* faceImage = face->AddComponent<Eng::Image>();
-    faceImage->SetSprite(Panel(kAlertSize - Eng::Vec2{16, 16}, 20));
-    faceImage->SetColor(kPanel);
+    DialogBody(root, kAlertSize);
 
     auto* alert = root.AddComponent<Velk21::Loading::UpdateVersionModal>();
     Eng::GameObject* titleObject = WidgetLook::Child(root.transform(), "Title", {0, 136}, {680, 112});

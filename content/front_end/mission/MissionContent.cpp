@@ -66,7 +66,7 @@ void BuildMissionRow(Eng::GameObject& root) {
 
 // "prefab_mission_modal": the title, the rows in a column and the close button.
 void BuildMissionModal(Eng::GameObject& root) {
-    FrontLook::DialogBody(root, kDialogSize);
+    UiLook::DialogBody(root, kDialogSize);
     auto* scope = root.AddComponent<CommonScope>();
     auto* modal = root.AddComponent<MissionModal>();
     scope->_injectableComponents = {Eng::Ref<Eng::Component>(modal)};

@@ -243,7 +243,7 @@ UI::Tab* BuildDisplayPage(Eng::Transform& pages, Eng::Toggle* toggle) {
 
 // "prefab_setting_modal": the title, the tab row and its three pages, and the close button.
 void BuildSettingModal(Eng::GameObject& root) {
-    FrontLook::DialogBody(root, kDialogSize);
+    UiLook::DialogBody(root, kDialogSize);
     auto* modal = root.AddComponent<UI::Modal>();
     modal->animationTransition.ShowAnimation = UiTransitions::PopIn();
     modal->animationTransition.HideAnimation = UiTransitions::PopOut();
