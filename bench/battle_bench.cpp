@@ -22,6 +22,7 @@
 // counters say how many projectiles were in flight.
 #include "bench/BenchWorld.h"
 #include "content/battle/BattleContent.h"
+#include "content/battle/TestBattleStock.h"
 #include "content/battle/SoldierTemplates.h"
 #include "src/battle/ammunition/BulletUsingListener.h"
 #include "src/battle/characters/ArmyAllyManager.h"
@@ -165,7 +166,9 @@ void BM_BattleFrame(benchmark::State& state) {
     Content::RegisterBattleContent();
     const Content::BattleSceneData layout = BenchLayout(n);
     const std::string sceneName = "BenchBattle" + std::to_string(n);
-    Eng::SceneManager::RegisterScene(sceneName, [layout](Eng::Scene&) { Content::BuildBattleScene(layout); });
+    Eng::SceneManager::RegisterScene(sceneName, [layout](Eng::Scene&) {
+        Content::BuildTestBattleStock(layout, Content::BuildBattleScene(layout), 1 << 20); // guns that never run dry
+    });
     Eng::SceneManager::LoadSceneAsync(sceneName);
     for (int i = 0; i < 3; ++i) engine.Step(kFrame);
 
@@ -286,7 +289,9 @@ void BM_SoldierFrame(benchmark::State& state) {
     layout.enemySquad.clear();
     layout.groundMaxX = std::max(layout.groundMaxX, n * spacing + 200.0f);
     const std::string sceneName = "BenchSoldiers" + std::to_string(n) + (console ? "c" : "");
-    Eng::SceneManager::RegisterScene(sceneName, [layout](Eng::Scene&) { Content::BuildBattleScene(layout); });
+    Eng::SceneManager::RegisterScene(sceneName, [layout](Eng::Scene&) {
+        Content::BuildTestBattleStock(layout, Content::BuildBattleScene(layout), 1 << 20); // guns that never run dry
+    });
     Eng::SceneManager::LoadSceneAsync(sceneName);
     for (int i = 0; i < 3; ++i) engine.Step(kFrame);
 

@@ -9,6 +9,7 @@
 #include "bench/RatioReporter.h"
 
 #include "content/battle/BattleContent.h"
+#include "content/battle/TestBattleStock.h"
 #include "content/battle/BattleShowcaseFire.h"
 #include "content/ui/UiLook.h"
 
@@ -141,7 +142,7 @@ void BM_BattleDraw(benchmark::State& state) {
     const Content::BattleSceneData layout = Layout(n);
     const std::string scene = "RenderBench" + std::to_string(n);
     Eng::SceneManager::RegisterScene(scene, [layout](Eng::Scene&) {
-        Content::BuildBattleScene(layout);
+        Content::BuildTestBattleStock(layout, Content::BuildBattleScene(layout), 1 << 20); // guns that never run dry
         Eng::GameObject::Create("Fire")->AddComponent<Content::BattleShowcaseFire>()->spacing = 0.0f; // a gun a frame
     });
     Eng::SceneManager::LoadSceneAsync(scene);

@@ -9,6 +9,7 @@
 #include "content/battle/SoldierTemplates.h"
 #include "content/battle/SoldierTuning.h"
 #include "content/battle/TestBattleSquads.h"
+#include "content/battle/TestBattleStock.h"
 #include "content/battle/WeaponTemplates.h"
 #include "src/battle/ammunition/Mortar.h"
 #include "src/battle/ammunition/RotateController.h"
@@ -322,7 +323,7 @@ void RegisterBattleContent() {
     RegisterSoldierTemplates();
     Eng::SceneManager::RegisterScene(kTestBattleScene, [](Eng::Scene&) {
         const BattleSceneObjects scene = BuildBattleScene(TestBattleData());
-        BuildTestSquads(TestBattleData(), scene);
+        BuildTestSquads(TestBattleData(), scene, *BuildTestBattleStock(TestBattleData(), scene));
         BuildBattleHud(TestBattleData(), scene, nullptr);
     });
     RegisterBattleShowcase();

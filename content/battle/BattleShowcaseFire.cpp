@@ -1,6 +1,7 @@
 #include "content/battle/BattleShowcaseFire.h"
 
 #include "content/battle/BattleContent.h"
+#include "content/battle/TestBattleStock.h"
 #include "src/battle/ammunition/Mortar.h"
 #include "src/battle/ammunition/RotateController.h"
 #include "src/battle/ammunition/WeaponController.h"
@@ -68,7 +69,8 @@ void BattleShowcaseFire::Update() {
 
 void RegisterBattleShowcase() {
     Eng::SceneManager::RegisterScene(kTestBattleDemoScene, [](Eng::Scene&) {
-        BuildBattleScene(TestBattleData());
+        // The showcase fires for as long as it runs.
+        BuildTestBattleStock(TestBattleData(), BuildBattleScene(TestBattleData()), 1 << 20);
         Eng::GameObject::Create("ShowcaseFire")->AddComponent<BattleShowcaseFire>();
     });
 }

@@ -2,14 +2,10 @@
 
 #include "content/battle/FirstSoldierPick.h"
 #include "content/battle/SoldierTemplates.h"
-#include "content/battle/TestBattleScope.h"
-#include "src/battle/ammunition/Weapon.h"
-#include "src/battle/ammunition/WeaponController.h"
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Scene.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace Content {
@@ -25,40 +21,12 @@ const GC::ArmyController& SoldierTemplate(const std::string& soldier) {
     return *army;
 }
 
-// Twelve magazines (or twelve throws) for every gun of every allied soldier.
-std::vector<MapBattleRequireItemData> SquadSupply(const BattleSceneData& data) {
-    constexpr int32_t kMagazines = 12;
-    std::vector<MapBattleRequireItemData> items;
-    for (const auto& s : data.allySquad)
-        for (const auto& entry : SoldierTemplate(s.soldier).WeaponAnimController()) {
-            auto* controller = entry.weaponController.get();
-            if (!controller) continue;
-            auto* gun = dynamic_cast<MorvaGames::Velk43::Ammunition::Gun*>(controller->Weapon());
-            const int32_t amount = (gun ? gun->amountBulletMax : 1) * kMagazines;
-            auto same = [controller](const MapBattleRequireItemData& i) {
-                return i.idCategory == controller->IdCategory() && i.idInventoryItem == controller->IdItem();
-            };
-            auto it = std::find_if(items.begin(), items.end(), same);
-            if (it == items.end()) items.push_back({controller->IdCategory(), controller->IdItem(), amount});
-            else it->requireQuantity += amount;
-        }
-    return items;
-}
-
 } // namespace
 
-TestSquads BuildTestSquads(const BattleSceneData& data, const BattleSceneObjects& scene) {
+TestSquads BuildTestSquads(const BattleSceneData& data, const BattleSceneObjects& scene, TestBattleScope& scope) {
     TestSquads made;
     if (data.allySquad.empty() && data.enemySquad.empty()) return made;
-    // The battle's stock and the scope that hands it to the soldiers' guns, filled before any
-    // soldier exists (their magazine guns are charged the first magazine when they start).
-    Eng::GameObject* supply = Eng::GameObject::Create("TestBattleStock");
-    supply->SetActive(false);
-    auto* scope = supply->AddComponent<TestBattleScope>();
-    scope->stock = supply->AddComponent<MorvaGames::Velk43::Ammunition::GameBattleInventory>();
-    scope->Supply(SquadSupply(data));
-    supply->SetActive(true);
-    made.stock = scope->stock.get();
+    made.stock = scope.stock.get();
 
     Eng::GameObject* squads = Eng::GameObject::Create("Squads");
     made.allies = squads->AddComponent<GC::ArmyAllyManager>();
@@ -71,7 +39,7 @@ TestSquads BuildTestSquads(const BattleSceneData& data, const BattleSceneObjects
     const float feet = data.groundTopY + 0.05f;
     // While the scene is being built its scope is not live yet, so the managers copy the
     // soldiers plainly: the scope hands them the stock here, before they start.
-    auto* container = scope->Container();
+    auto* container = scope.Container();
     for (const auto& s : data.allySquad)
         if (auto* army = made.allies->InstantiateAlly(SoldierTemplate(s.soldier), {s.x, feet, 0.0f}); army && container)
             container->InjectGameObject(army->gameObject());

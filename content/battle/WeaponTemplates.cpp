@@ -4,6 +4,7 @@
 #include "content/battle/BattleLook.h"
 #include "src/battle/ammunition/Ballistic.h"
 #include "src/battle/ammunition/ExplodeEffect.h"
+#include "src/battle/ammunition/BulletUsingListener.h"
 #include "src/battle/ammunition/FakeMortar.h"
 #include "src/battle/ammunition/MachineGun.h"
 #include "src/battle/ammunition/Mortar.h"
@@ -428,6 +429,12 @@ void BuildWeapon(Eng::GameObject& root, const WeaponTuning& t) {
         rotate->minAngle = t.minAngle;
         rotate->maxAngle = t.maxAngle;
         controller->rotateController = rotate;
+        if (ally) {
+            // The player's artillery pays one shell per shot from the battle stock.
+            auto* listener = root.AddComponent<Ammo::BulletUsingListener>();
+            listener->weaponController = controller;
+            listener->isReloading = false;
+        }
     }
 
     if (shape.artillery) {

@@ -4,6 +4,7 @@
 #include "tests/support/BattleWorld.h"
 #include "content/battle/ArtilleryAiContent.h"
 #include "content/battle/BattleContent.h"
+#include "content/battle/TestBattleScope.h"
 #include "src/battle/ammunition/CannonBrainController.h"
 #include "src/battle/control/CallArtilleryPayloads.h"
 #include "src/battle/entity_system/UpdateSystemManager.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +34,13 @@ class ArtilleryContentTest : public TestSupport::EngineTest {
 protected:
     void SetUp() override {
         TestSupport::StartBattleWorld(0, 1000);
+        // The player's guns pay their shells from a battle stock, as in a battle.
+        Eng::GameObject* supply = Eng::GameObject::Create("Stock");
+        supply->SetActive(false);
+        scope = supply->AddComponent<Content::TestBattleScope>();
+        scope->stock = supply->AddComponent<Ammo::GameBattleInventory>();
+        scope->Supply({{IDCategoryInventoryItem::Bullet, IDInventoryItem::Bullet_105mm, 10}});
+        supply->SetActive(true);
     }
     struct Placed {
         Ammo::WeaponController* controller;
@@ -42,6 +51,7 @@ protected:
         Eng::GameObject* tpl = Eng::Assets::GetTemplate(Content::WeaponTemplateKey(weapon));
         EXPECT_NE(tpl, nullptr) << weapon;
         Eng::GameObject* gun = Eng::Instantiate(*tpl, Eng::Vec3{x, 0.0f, 0.0f}, Eng::Quat::identity());
+        if (side == Content::BattleSide::Ally) scope->Container()->InjectGameObject(*gun);
         auto* controller = gun->GetComponent<Ammo::WeaponController>();
         controller->SetDirection(side == Content::BattleSide::Ally ? Ammo::WeaponDirection::Right
                                                                    : Ammo::WeaponDirection::Left);
@@ -53,6 +63,7 @@ protected:
         });
         return *p;
     }
+    Content::TestBattleScope* scope = nullptr;
     std::vector<std::unique_ptr<Placed>> placed;
     std::vector<Eng::Ref<Ammo::WeaponController>> allyGuns, enemyGuns;
 };
@@ -98,6 +109,21 @@ TEST_F(ArtilleryContentTest, EnemyGunsAnswerThePlayerAndThePlayersGunsAnswerHisC
     // The wind's force follows its steps.
     EXPECT_FLOAT_EQ(ai.wind->areaEffector2D->forceMagnitude(), ai.wind->RealPower());
     EXPECT_LE(std::abs(ai.wind->Power()), Content::ArtilleryAi().maxRandomWind);
+}
+
+TEST_F(ArtilleryContentTest, ThePlayersGunPaysAShellAShotAndStopsWhenTheStockIsDry) {
+    Placed& player = Place("howitzer_105", 0.0f, Content::BattleSide::Ally);
+    engine.StepFrames(2, 0.02f);
+    auto shells = [this] {
+        return scope->stock->GetQuantityItemInGame(IDCategoryInventoryItem::Bullet, IDInventoryItem::Bullet_105mm);
+    };
+    for (int attempt = 1; attempt <= 12; ++attempt) {
+        player.controller->OnAttackWeapon();
+        engine.StepFrames(static_cast<int>(3.5f / 0.02f), 0.02f);
+        EXPECT_EQ(shells(), std::max(0, 10 - attempt)) << "after attempt " << attempt;
+    }
+    EXPECT_EQ(player.shots, 11) << "ten paid shots, and the eleventh order finds the stock dry";
+    EXPECT_EQ(player.weapon->State(), Ammo::WeaponState::Unavailable);
 }
 
 TEST_F(ArtilleryContentTest, ABrokenTuningFileNamesEveryProblem) {

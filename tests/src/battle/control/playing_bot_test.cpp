@@ -2,10 +2,13 @@
 // controls, headless at the game's fixed step: each run ends (won, lost or out of time) without
 // an exception or a logged error, every battle not listed below as not yet winnable is won on
 // Normal, and the table of results shows how long each took.
+#include "src/battle/ammunition/Mortar.h"
+#include "src/battle/ammunition/WeaponController.h"
 #include "src/battle/control/CommonBattleLogicController.h"
 #include "tests/support/BattleSceneFixture.h"
 #include "tests/support/bot/PlayingBot.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Random.h"
 
@@ -13,12 +16,14 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
 using namespace BattleTesting;
+namespace Ammo = MorvaGames::Velk43::Ammunition;
 using MorvaGames::EntitySystem::GameState;
 
 constexpr IDMapBattle kBattles[] = {IDMapBattle::Sarvo,  IDMapBattle::Tessan, IDMapBattle::Orlin,  IDMapBattle::Fennet,
@@ -58,6 +63,7 @@ struct BotRun {
     bool capped = false;
     float gameTime = 0.0f;
     int shots = 0;
+    int shellsSpent = 0; // artillery shells gone from the player's inventory
     int errors = 0;
 };
 
@@ -72,6 +78,9 @@ const char* ResultName(const BotRun& r) {
 
 class PlayingBotTest : public BattleSceneTest {
 protected:
+    int64_t Owned(IDInventoryItem item) {
+        return root->inventoryItemDataHolder->GetQuantityItemPlayerData(IDCategoryInventoryItem::Bullet, EnumToInt(item));
+    }
     BotRun Play(IDMapBattle battle, BattleDiffType difficulty) {
         BotRun run{battle, difficulty, GameState::Ready, false, 0.0f, 0, 0};
         root->mapBattleDataAsset->SetCurrentHardType(difficulty);
@@ -79,8 +88,17 @@ protected:
         Eng::Random::InitState(7000u + 10u * static_cast<uint32_t>(EnumToInt(battle)) + static_cast<uint32_t>(EnumToInt(difficulty)));
         Stock(battle);
         const int errorsBefore = log.Count(Eng::LogType::Error);
+        std::map<IDInventoryItem, int64_t> shellsBefore;
+        for (const auto& need : root->mapBattleDataConfig->GetRequireBattleItem(battle).requireItemData)
+            if (need.idCategory == IDCategoryInventoryItem::Bullet)
+                shellsBefore[need.idInventoryItem] = Owned(need.idInventoryItem);
         LoadBattle(battle);
         if (!logic) return run;
+        // The shells of the player's artillery (his soldiers' rounds are left out).
+        std::set<IDInventoryItem> shells;
+        for (auto* gun : Eng::Engine::FindObjectsByType<Ammo::WeaponController>())
+            if (gun->gameObject().tag() == "AllyWeapon" && dynamic_cast<const Ammo::Mortar*>(gun->Weapon()))
+                shells.insert(gun->IdItem());
         TestSupport::PlayingBot::Options options;
         if (kSanitized) options.maxFrames = static_cast<int>(kSanitizedGameSeconds / 0.02f);
         TestSupport::PlayingBot bot(engine, options);
@@ -89,6 +107,7 @@ protected:
         run.capped = bot.Capped();
         run.gameTime = bot.GameTime();
         run.shots = bot.ShotsFired();
+        for (IDInventoryItem item : shells) run.shellsSpent += static_cast<int>(shellsBefore[item] - Owned(item));
         run.errors = log.Count(Eng::LogType::Error) - errorsBefore;
         return run;
     }
@@ -128,6 +147,10 @@ TEST_P(PlayingBotTable, PlaysEachDifficultyToItsEndAndWinsOnNormal) {
             const auto known = NotYetWinnable().find(battle);
             if (known == NotYetWinnable().end()) {
                 EXPECT_EQ(run.result, GameState::Win);
+                // A won battle gives back every shell but those fired.
+                if (run.result == GameState::Win) {
+                    EXPECT_EQ(run.shellsSpent, run.shots);
+                }
             } else if (run.result != GameState::Win) {
                 std::printf("%s cannot be won on Normal yet: %s\n", std::string(EnumName(battle)).c_str(), known->second);
             } else {
