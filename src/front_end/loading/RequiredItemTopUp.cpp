@@ -86,16 +86,20 @@ Eng::Task<int> RequiredItemTopUp::Run(IDMapBattle battle, std::shared_ptr<const 
     }
 
     int stillShort = 0;
+    std::string shortList;
     for (const MapBattleRequireItemData& need : required.requireItemData) {
         const int64_t held = inventory->GetQuantityItemPlayerData(need.idCategory, EnumToInt(need.idInventoryItem));
         if (held >= need.requireQuantity) continue;
         ++stillShort;
-        Eng::Log::Warning(std::string(kTag) + battleName + " starts short of " + ItemName(need.idInventoryItem) + ": " +
-                          std::to_string(held) + " held of " + std::to_string(need.requireQuantity) + " required");
+        shortList += (shortList.empty() ? "" : ", ") + ItemName(need.idInventoryItem) + " " + std::to_string(held) + "/" +
+                     std::to_string(need.requireQuantity);
     }
-    if (stillShort > 0 && !affordable)
-        Eng::Log::Warning(std::string(kTag) + "nothing was bought for " + battleName +
-                          ": the player's coins do not pay for everything it lacks");
+    if (stillShort > 0)
+        Eng::Log::Warning(std::string(kTag) + battleName + " starts short of what it requires (held/required): " +
+                          shortList +
+                          (affordable ? ""
+                           : sold     ? "; nothing was bought: the coins do not pay for all of it"
+                                      : "; nothing was bought: an item it lacks is not sold"));
     co_return stillShort;
 }
 
