@@ -38,7 +38,6 @@ namespace GBC = Velk21::GameBattleController;
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
 constexpr int kSecondsAfterSkip = 8;
 
 class BattleStartTest : public PersistenceTest {
