@@ -123,8 +123,8 @@ Eng::Task<void> LoadingController::AsyncLoad() {
     const Eng::Scene* active = Eng::SceneManager::GetActiveScene();
     const std::string homeKey(EnumName(sceneHome));
     const std::string key = !sceneNext.empty() ? sceneNext : ChooseSceneKey(sceneHome, active ? active->name() : std::string());
-    // The single-mode load destroys this controller: nothing below touches it.
     if (battleNext != IDMapBattle::None) co_await TopUp(battleNext, _mapBattleData, _gamePurchaseProcessor);
+    // The single-mode load destroys this controller: nothing below touches it.
     std::string failure;
     try {
         co_await Eng::Assets::LoadSceneAsync(key, Eng::LoadSceneMode::Single, true, kScenePriority);
