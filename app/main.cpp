@@ -3,6 +3,7 @@
 #include "content/Content.h"
 #include "content/debugger/LogConsoleContent.h"
 #include "content/front_end/home/ScreenPreview.h"
+#include "content/startup/BattleStart.h"
 #include "engine/backend/sdl/SdlDesktop.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
@@ -33,7 +34,8 @@ bool LoadGameData() {
     }
 }
 
-// Registers the content and loads the first scene (or the one asked for).
+// Registers the content and loads the first scene (or the one asked for; a campaign battle asked
+// for starts from the Loading scene, which loads the player's data first).
 bool StartGame(Eng::Engine& engine, const App::Options& options) {
     if (!LoadGameData()) return false;
     Eng::InstallPlatformServices(engine);
@@ -43,7 +45,7 @@ bool StartGame(Eng::Engine& engine, const App::Options& options) {
         std::fprintf(stderr, "artillery: there is no scene named '%s'\n", scene.c_str());
         return false;
     }
-    Eng::SceneManager::LoadSceneAsync(scene, Eng::LoadSceneMode::Single).task.Forget();
+    Content::StartAtScene(scene);
     return true;
 }
 

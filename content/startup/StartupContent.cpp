@@ -5,6 +5,7 @@
 #include "content/debugger/LogConsoleContent.h"
 #include "content/ui/UiLook.h"
 #include "content/startup/ActivateWhenLoaded.h"
+#include "content/startup/BattleStart.h"
 #include "content/startup/FollowAlpha.h"
 #include "content/startup/SplashAnimContent.h"
 #include "content/startup/StartupLook.h"
@@ -96,7 +97,7 @@ void BuildLogoScene(Eng::Scene&) {
 
 // "Loading": the loading screen, the marker the start-up hook waits for, and the loading
 // controller with its scope, held inactive until the run's persistent objects (the root scope
-// among them) exist.
+// among them) exist. A run started at a battle has it open that battle after loading.
 void BuildLoadingScene(Eng::Scene&) {
     Eng::Text* status = BuildLoadingScreen();
     Eng::GameObject* flag = Eng::GameObject::Create("LoadingDataFlag");
@@ -107,6 +108,9 @@ void BuildLoadingScene(Eng::Scene&) {
     auto* scope = controllerObject->AddComponent<CommonScope>();
     auto* controller = controllerObject->AddComponent<Velk21::Loading::LoadingController>();
     controller->sceneHome = SceneEnum::HomeMenu;
+    const SceneAfterLoading next = TakeSceneAfterLoading();
+    controller->sceneNext = next.scene;
+    controller->battleNext = next.battle;
     controller->txtProcess = status;
     scope->_injectableComponents = {Eng::Ref<Eng::Component>(controller)};
     flag->AddComponent<ActivateWhenLoaded>()->target = controllerObject;

@@ -1,6 +1,7 @@
 #include "src/front_end/loading/LoadingController.h"
 
 #include "src/front_end/loading/LoadingOverlayLink.h"
+#include "src/front_end/loading/RequiredItemTopUp.h"
 #include "src/front_end/loading/VersionService.h"
 #include "src/front_end/loading/VersionSettings.h"
 #include "src/core/language/LocaleHelper.h"
@@ -40,6 +41,7 @@ void LoadingController::Inject(Eng::DI::IObjectResolver& resolver) {
     _currencyItemDataHolder = resolver.Resolve<CurrencyItemDataHolder>();
     _battleReportDataHolder = resolver.Resolve<BattleReportDataHolder>();
     _missionDataHolder = resolver.Resolve<MissionDataHolder>();
+    if (resolver.TryResolve<GamePurchaseProcessor>()) _gamePurchaseProcessor = resolver.ResolveShared<GamePurchaseProcessor>();
 }
 
 void LoadingController::Start() {
@@ -120,7 +122,8 @@ Eng::Task<void> LoadingController::AsyncLoad() {
     SetStatus(kLoadingText);
     const Eng::Scene* active = Eng::SceneManager::GetActiveScene();
     const std::string homeKey(EnumName(sceneHome));
-    const std::string key = ChooseSceneKey(sceneHome, active ? active->name() : std::string());
+    const std::string key = !sceneNext.empty() ? sceneNext : ChooseSceneKey(sceneHome, active ? active->name() : std::string());
+    if (battleNext != IDMapBattle::None) co_await TopUp(battleNext, _mapBattleData, _gamePurchaseProcessor);
     // The single-mode load destroys this controller: nothing below touches it.
     std::string failure;
     try {
@@ -140,6 +143,21 @@ Eng::Task<void> LoadingController::AsyncLoad() {
     }
     if (!failure.empty()) Eng::Log::Error("[LoadingController] cannot open the home scene '" + homeKey + "': " + failure);
     HideOverlay().Forget();
+}
+
+Eng::Task<void> LoadingController::TopUp(IDMapBattle battle, MapBattleDataHolder* mapBattle,
+                                         std::shared_ptr<GamePurchaseProcessor> purchases) {
+    std::string failure;
+    try {
+        if (!mapBattle) throw std::runtime_error("the data holders were not injected");
+        if (!purchases) throw std::runtime_error("no purchase processor is registered");
+        co_await RequiredItemTopUp::Run(battle, mapBattle->mapBattleDataConfig, purchases);
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    if (!failure.empty())
+        Eng::Log::Error("[LoadingController] the required items of " + std::string(EnumName(battle)) +
+                        " were not topped up: " + failure);
 }
 
 Eng::Task<void> LoadingController::CheckUpdate() {

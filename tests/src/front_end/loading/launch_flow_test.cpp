@@ -5,6 +5,7 @@
 #include "tests/support/PersistenceFixture.h"
 
 #include "content/Content.h"
+#include "content/battle/CampaignBattles.h"
 #include "src/front_end/home_menu/HomeScreen.h"
 #include "src/front_end/loading/LoadingController.h"
 #include "src/front_end/loading/LoadingSceneController.h"
@@ -187,6 +188,10 @@ TEST_F(LaunchTest, ABattleSceneThatCannotLoadFallsBackToTheHomeScene) {
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(overlay->LoadingCount(), 1);
     EXPECT_FALSE(overlay->loadingView->gameObject().activeSelf());
+    // The real battle again, for the tests that follow in this process.
+    Eng::SceneManager::RegisterScene("TessanBattle", [](Eng::Scene&) {
+        Content::BuildCampaignBattle(Content::CampaignBattleDefinition(IDMapBattle::Tessan));
+    });
 }
 
 } // namespace
