@@ -2,8 +2,7 @@
 // and binds it, the home play button opens the campaign map, a cell opens the detail sheet (also
 // after it was closed), its play opens the ready screen, whose rows and play button lead into
 // the battle under the overlay.
-#include "tests/support/LocalHttpServer.h"
-#include "tests/support/PersistenceFixture.h"
+#include "tests/support/LaunchFixture.h"
 
 #include "content/Content.h"
 #include "content/front_end/home/IntroContent.h"
@@ -55,34 +54,12 @@ T* TopScreen() {
     return dynamic_cast<T*>(UI::ScreenContainer::stackScreen.back().get());
 }
 
-class FrontEndContentTest : public PersistenceTest {
+class FrontEndContentTest : public TestSupport::LaunchTest {
 protected:
-    static void SetUpTestSuite() { Content::LoadData(); }
-
     void SetUp() override {
-        PersistenceTest::SetUp();
-        Content::RegisterAll();
-        LoadingSceneController::isLoaded = false;
-        LoadingController::IsInited = false;
-        VersionService::NewVersion.clear();
-        VersionSettings::documentUrl = server.Url("/version");
+        LaunchTest::SetUp();
         // The first-start intro has been seen: it would hold the menu's taps for its 20 s.
         Eng::Prefs::SetInt(Content::kIntroShownKey, 1);
-    }
-    void TearDown() override {
-        VersionSettings::Reset();
-        LoadingSceneController::isLoaded = false;
-        LoadingController::IsInited = false;
-        PersistenceTest::TearDown();
-    }
-
-    template <class F>
-    bool StepUntil(F done, int frames = 900) {
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            Pump();
-        }
-        return done();
     }
 
     // A press and release on the centre of `target`'s rectangle, through the engine's pointer input.
@@ -109,13 +86,6 @@ protected:
             << "the home screen never showed";
         Frames(60);
     }
-
-    static std::string ActiveScene() {
-        const Eng::Scene* scene = Eng::SceneManager::GetActiveScene();
-        return scene ? scene->name() : "";
-    }
-
-    TestSupport::LocalHttpServer server;
 };
 
 TEST_F(FrontEndContentTest, TheLaunchCreatesTheOverlayShowsItOnceAndBindsItTheReviewPromptAndThePurchases) {

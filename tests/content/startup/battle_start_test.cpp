@@ -3,8 +3,7 @@
 // battle's own time limit and still runs seconds after the intro is skipped, the battle being
 // played is the one asked for, and what it lacks of its required items is bought with the
 // player's coins when they pay for all of it (and nothing is bought otherwise).
-#include "tests/support/LocalHttpServer.h"
-#include "tests/support/PersistenceFixture.h"
+#include "tests/support/LaunchFixture.h"
 
 #include "content/Content.h"
 #include "content/front_end/home/IntroContent.h"
@@ -40,19 +39,12 @@ namespace {
 
 constexpr int kSecondsAfterSkip = 8;
 
-class BattleStartTest : public PersistenceTest {
+class BattleStartTest : public TestSupport::LaunchTest {
 protected:
-    static void SetUpTestSuite() { Content::LoadData(); }
-
     void SetUp() override {
-        PersistenceTest::SetUp();
         Eng::Ads::AdSdkStandIn::Reset();
         MorvaGames::IAA::Admob::PrivacyConsentManager::Reset();
-        Content::RegisterAll();
-        LoadingSceneController::isLoaded = false;
-        LoadingController::IsInited = false;
-        VersionService::NewVersion.clear();
-        VersionSettings::documentUrl = server.Url("/version");
+        LaunchTest::SetUp();
         Eng::Prefs::SetInt(Content::kIntroShownKey, 1);
     }
     void TearDown() override {
@@ -61,26 +53,10 @@ protected:
         Eng::Ads::AdSdkStandIn::WaitUntilIdle();
         Pump();
         Content::TakeSceneAfterLoading();
-        VersionSettings::Reset();
-        LoadingSceneController::isLoaded = false;
-        LoadingController::IsInited = false;
         Eng::Ads::AdSdkStandIn::Reset();
         MorvaGames::IAA::Admob::PrivacyConsentManager::Reset();
         Eng::Prefs::DeleteKey(Content::kIntroShownKey);
-        PersistenceTest::TearDown();
-    }
-
-    template <class F>
-    bool StepUntil(F done, int frames) {
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            Pump();
-        }
-        return done();
-    }
-    static std::string ActiveScene() {
-        const Eng::Scene* scene = Eng::SceneManager::GetActiveScene();
-        return scene ? scene->name() : "";
+        LaunchTest::TearDown();
     }
     static GBC::CommonBattleLogicController* Logic() {
         return Eng::Engine::FindAnyObjectByType<GBC::CommonBattleLogicController>();
@@ -111,8 +87,6 @@ protected:
         if (intro->goIntroduce && intro->goIntroduce->activeInHierarchy()) intro->btnSkip->Press();
         ASSERT_TRUE(StepUntil([] { return Logic()->gameState == GameState::Playing; }, 120)) << "the skip started no battle";
     }
-
-    TestSupport::LocalHttpServer server;
 };
 
 struct StartCase {

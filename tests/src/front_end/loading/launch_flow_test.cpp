@@ -1,8 +1,7 @@
 // The run from its splash to the home screen: the six holders load one after another, the
 // launch gives up after a bounded number of attempts, the scene chosen at the end, and a whole
 // headless run from "Logo" on an empty data folder.
-#include "tests/support/LocalHttpServer.h"
-#include "tests/support/PersistenceFixture.h"
+#include "tests/support/LaunchFixture.h"
 
 #include "content/Content.h"
 #include "content/battle/CampaignBattles.h"
@@ -34,43 +33,7 @@ namespace UI = MorvaGames::Core::UINavigator;
 
 namespace {
 
-class LaunchTest : public PersistenceTest {
-protected:
-    static void SetUpTestSuite() { Content::LoadData(); }
-
-    void SetUp() override {
-        PersistenceTest::SetUp();
-        Content::RegisterAll();
-        LoadingSceneController::isLoaded = false;
-        LoadingController::IsInited = false;
-        VersionService::NewVersion.clear();
-        // The version check asks the test's own server, which knows no document.
-        VersionSettings::documentUrl = server.Url("/version");
-    }
-    void TearDown() override {
-        VersionSettings::Reset();
-        LoadingSceneController::isLoaded = false;
-        LoadingController::IsInited = false;
-        PersistenceTest::TearDown();
-    }
-
-    // Steps frames until `done` holds (at most `frames` frames).
-    template <class F>
-    bool StepUntil(F done, int frames = 900) {
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            Pump();
-        }
-        return done();
-    }
-
-    static std::string ActiveScene() {
-        const Eng::Scene* scene = Eng::SceneManager::GetActiveScene();
-        return scene ? scene->name() : "";
-    }
-
-    TestSupport::LocalHttpServer server;
-};
+using TestSupport::LaunchTest;
 
 bool HomeScreenShown() {
     if (UI::ScreenContainer::stackScreen.empty()) return false;
