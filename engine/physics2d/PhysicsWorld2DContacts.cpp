@@ -140,7 +140,7 @@ void PhysicsWorld2D::EraseIfIdle(uint64_t key) {
     if (p.count == 0 && !p.touching && !p.delivered && !p.suspect && p.pending == 0) _pairs.erase(it);
 }
 
-void PhysicsWorld2D::Dispatch(std::vector<Event> events) {
+void PhysicsWorld2D::Dispatch(std::vector<Event>& events) {
     for (auto& e : events) {
         auto it = _pairs.find(e.key);
         if (it == _pairs.end()) continue;
@@ -164,8 +164,10 @@ void PhysicsWorld2D::Dispatch(std::vector<Event> events) {
 }
 
 void PhysicsWorld2D::DispatchStays() {
-    // Pair nodes stay put while the callbacks run: only the event loop erases pairs.
-    std::vector<std::pair<uint64_t, PairState*>> stays;
+    // Pair nodes stay put while the callbacks run: only the event loop erases pairs. The list's
+    // storage is kept for the next step.
+    std::vector<std::pair<uint64_t, PairState*>> stays = std::move(_stayBuffer);
+    stays.clear();
     for (auto& [key, p] : _pairs)
         if (p.delivered && p.count > 0 && !p.suspect && p.enterStep < _stepCount) stays.emplace_back(key, &p);
     for (auto [key, pp] : stays) {
@@ -195,6 +197,8 @@ void PhysicsWorld2D::DispatchStays() {
         }
         Deliver(e, false, true);
     }
+    stays.clear();
+    _stayBuffer = std::move(stays);
 }
 
 namespace {
@@ -211,8 +215,17 @@ void ForEachReceiver(Collider2D& self, Rigidbody2D* body, const char* hook, F&& 
         objects[1] = &body->gameObject();
     for (GameObject* go : objects) {
         if (!go) continue;
-        const auto components = go->components(); // the dispatch holds them
-        for (const auto& comp : components) {
+        // The dispatch holds the components it calls: on the stack for the usual few.
+        constexpr size_t kOnStack = 8;
+        const auto& live = go->components();
+        std::shared_ptr<Component> held[kOnStack];
+        std::vector<std::shared_ptr<Component>> heldMore;
+        const size_t n = live.size();
+        if (n <= kOnStack) std::copy(live.begin(), live.end(), held);
+        else heldMore = live;
+        const std::shared_ptr<Component>* components = n <= kOnStack ? held : heldMore.data();
+        for (size_t i = 0; i < n; ++i) {
+            const auto& comp = components[i];
             if (!comp->IsAlive() || !comp->isActiveAndEnabled()) continue;
             Lifecycle::Call(comp.get(), hook, [&] { fn(*comp); });
         }
@@ -267,8 +280,12 @@ void PhysicsWorld2D::Deliver(const Event& e, bool enter, bool stay) {
         SendTrigger(b, rb, a, phase);
         return;
     }
+    // The contact lists' storage is kept between deliveries (a nested delivery finds it taken
+    // and makes its own).
     auto make = [&](bool forA) {
         Collision2D col;
+        col.contacts = std::move(_contactBuffer);
+        col.contacts.clear();
         col.collider = forA ? &b : &a;
         col.otherCollider = forA ? &a : &b;
         col.rigidbody = forA ? rb : ra;
@@ -290,10 +307,12 @@ void PhysicsWorld2D::Deliver(const Event& e, bool enter, bool stay) {
         if (e.pointCount > 0) col.contactPoint = e.points[0];
         return col;
     };
-    const Collision2D forA = make(true);
+    Collision2D forA = make(true);
     SendCollision(a, ra, forA, phase);
-    const Collision2D forB = make(false);
+    _contactBuffer = std::move(forA.contacts);
+    Collision2D forB = make(false);
     SendCollision(b, rb, forB, phase);
+    _contactBuffer = std::move(forB.contacts);
 }
 
 bool PhysicsWorld2D::IsTouching(const Collider2D& a, const Collider2D& b) const {
