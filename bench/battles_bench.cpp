@@ -68,10 +68,11 @@ public:
 
 protected:
     void Update() override {
-        if (!keepGuns || _guns.empty()) {
+        if (!keepGuns || !_kept) {
             _guns.clear();
             for (auto* controller : Eng::Engine::FindObjectsByType<Ammo::WeaponController>())
                 if (controller->gameObject().tag() == "AllyWeapon") _guns.emplace_back(controller);
+            _kept = keepGuns;
         }
         for (auto& gun : _guns)
             if (auto* controller = gun.get(); controller && controller->isActiveAndEnabled() &&
@@ -81,6 +82,7 @@ protected:
 
 private:
     std::vector<Eng::Ref<Ammo::WeaponController>> _guns;
+    bool _kept = false;
 };
 
 // Guns and soldiers a phase brings onto the field.

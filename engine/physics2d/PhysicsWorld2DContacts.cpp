@@ -2,6 +2,7 @@
 #include "engine/physics2d/PhysicsWorld2D.h"
 
 #include "engine/core/detail/Lifecycle.h"
+#include "engine/core/detail/ScratchList.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/physics2d/detail/Box2DHelpers.h"
 
@@ -215,17 +216,10 @@ void ForEachReceiver(Collider2D& self, Rigidbody2D* body, const char* hook, F&& 
         objects[1] = &body->gameObject();
     for (GameObject* go : objects) {
         if (!go) continue;
-        // The dispatch holds the components it calls: on the stack for the usual few.
-        constexpr size_t kOnStack = 8;
-        const auto& live = go->components();
-        std::shared_ptr<Component> held[kOnStack];
-        std::vector<std::shared_ptr<Component>> heldMore;
-        const size_t n = live.size();
-        if (n <= kOnStack) std::copy(live.begin(), live.end(), held);
-        else heldMore = live;
-        const std::shared_ptr<Component>* components = n <= kOnStack ? held : heldMore.data();
-        for (size_t i = 0; i < n; ++i) {
-            const auto& comp = components[i];
+        // The dispatch holds the components it calls, in a list that reuses earlier storage.
+        detail::ScratchList<std::shared_ptr<Component>> components;
+        components.list.assign(go->components().begin(), go->components().end());
+        for (const auto& comp : components.list) {
             if (!comp->IsAlive() || !comp->isActiveAndEnabled()) continue;
             Lifecycle::Call(comp.get(), hook, [&] { fn(*comp); });
         }
