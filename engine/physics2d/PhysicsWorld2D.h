@@ -212,6 +212,8 @@ private:
     std::vector<Transform*> _synced;          // transforms whose hasChanged a sync consumed
 
     std::map<uint64_t, PairState> _pairs;
+    static constexpr size_t kSparePairs = 256;
+    std::vector<std::map<uint64_t, PairState>::node_type> _sparePairs; // nodes of ended pairs, emptied
     std::vector<Event> _events;
     // Storage kept from one step to the next (empty between uses; a nested use makes its own).
     std::vector<Event> _dispatchBuffer;
@@ -219,6 +221,7 @@ private:
     std::vector<ContactPoint2D> _contactBuffer;
     std::vector<AreaEffector2D*> _effectorBuffer;
     std::vector<b2Body*> _pushedBuffer;
+    std::vector<Rigidbody2D*> _massBuffer;
     std::vector<Collider2D*> _scratchColliders; // queries' lists, lent out while a query runs
     std::vector<Collider2D*> _scratchInside;
     std::vector<RayFound> _scratchFound;

@@ -54,7 +54,19 @@ void PhysicsWorld2D::OnBeginContact(b2Contact* contact) {
     Collider2D* a = swapped ? cb : ca;
     Collider2D* b = swapped ? ca : cb;
     const uint64_t key = PairKey(a, b);
-    auto [it, inserted] = _pairs.try_emplace(key);
+    auto it = _pairs.find(key);
+    const bool inserted = it == _pairs.end();
+    if (inserted) {
+        if (_sparePairs.empty()) {
+            it = _pairs.try_emplace(key).first;
+        } else {
+            // The node of a pair that ended earlier (shells make and end pairs all the time).
+            auto node = std::move(_sparePairs.back());
+            _sparePairs.pop_back();
+            node.key() = key;
+            it = _pairs.insert(std::move(node)).position;
+        }
+    }
     PairState& p = it->second;
     if (inserted) {
         p.a = SharedOf(a);
@@ -138,7 +150,11 @@ void PhysicsWorld2D::EraseIfIdle(uint64_t key) {
     auto it = _pairs.find(key);
     if (it == _pairs.end()) return;
     const PairState& p = it->second;
-    if (p.count == 0 && !p.touching && !p.delivered && !p.suspect && p.pending == 0) _pairs.erase(it);
+    if (p.count == 0 && !p.touching && !p.delivered && !p.suspect && p.pending == 0) {
+        auto node = _pairs.extract(it);
+        node.mapped() = PairState{}; // lets go of the colliders
+        if (_sparePairs.size() < kSparePairs) _sparePairs.push_back(std::move(node));
+    }
 }
 
 void PhysicsWorld2D::Dispatch(std::vector<Event>& events) {

@@ -90,10 +90,14 @@ void PhysicsWorld2D::Sync(bool full) {
     if (full) _refilterLayers = 0;
 
     if (!_massDirty.empty()) {
-        auto dirty = std::move(_massDirty);
-        _massDirty.clear();
+        // Swapped with a kept empty list, so that marking bodies again allocates nothing.
+        std::vector<Rigidbody2D*> dirty = std::move(_massBuffer);
+        dirty.clear();
+        std::swap(dirty, _massDirty);
         for (auto* rb : dirty)
             if (rb->_rt.massDirty) ApplyMass(*rb);
+        dirty.clear();
+        _massBuffer = std::move(dirty);
     }
     for (auto* t : _synced) t->hasChanged = false;
     _synced.clear();
