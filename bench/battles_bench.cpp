@@ -204,8 +204,10 @@ void BM_CampaignBattleFrame(benchmark::State& state, IDMapBattle battle) {
         f.phase = static_cast<int>(busiest);
         f.allocations = static_cast<double>(a1.count - a0.count) / frames;
         f.bytes = static_cast<double>(a1.bytes - a0.bytes) / frames;
-        f.rssBefore = rssBefore;
-        f.rssBusiest = rssBusiest;
+        if (f.rssBefore == 0) { // the harness's first run of the battle: the process heap is freshest then
+            f.rssBefore = rssBefore;
+            f.rssBusiest = rssBusiest;
+        }
         state.counters["allocs"] = f.allocations;
         state.counters["alloc_bytes"] = f.bytes;
         state.counters["bodies"] = f.bodies;
