@@ -28,8 +28,14 @@ std::shared_ptr<const ListenerList>& Listeners() {
     static std::shared_ptr<const ListenerList> v = std::make_shared<const ListenerList>();
     return v;
 }
-// The message text handed to the listeners; a write from inside a listener uses one of its own.
-thread_local std::string t_text;
+// The message text handed to the listeners, kept per thread; a write from inside a listener (or
+// one made while the thread's buffer is being destroyed) uses one of its own.
+thread_local bool t_textGone = false;
+struct TextBuffer {
+    std::string text;
+    ~TextBuffer() { t_textGone = true; }
+};
+thread_local TextBuffer t_text;
 thread_local int t_writeDepth = 0;
 std::atomic<bool> s_echo{true};
 // Taken while the program starts, before main().
@@ -95,7 +101,7 @@ void Log::Write(LogType type, std::string_view message) {
     if (snapshot->empty()) return;
     // The outermost write of a thread reuses its buffer; a nested one (a listener logging) needs its own.
     std::string nested;
-    std::string& text = t_writeDepth == 0 ? t_text : nested;
+    std::string& text = t_writeDepth == 0 && !t_textGone ? t_text.text : nested;
     text.assign(message);
     ++t_writeDepth;
     struct Leave {

@@ -12,15 +12,17 @@ template <class T>
 class ScratchList {
 public:
     ScratchList() {
-        auto& free = Free();
+        if (t_freeGone) return;
+        auto& free = Free().lists;
         if (!free.empty()) {
             list = std::move(free.back());
             free.pop_back();
         }
     }
     ~ScratchList() {
+        if (t_freeGone) return; // the thread is ending: nothing to keep the storage for
         list.clear();
-        auto& free = Free();
+        auto& free = Free().lists;
         if (free.size() < kKept) free.push_back(std::move(list));
     }
     ScratchList(const ScratchList&) = delete;
@@ -30,10 +32,16 @@ public:
 
 private:
     static constexpr size_t kKept = 8; // lists kept per element type and thread
-    static std::vector<std::vector<T>>& Free() {
-        thread_local std::vector<std::vector<T>> free;
+    struct FreeLists {
+        std::vector<std::vector<T>> lists;
+        ~FreeLists() { t_freeGone = true; }
+    };
+    static FreeLists& Free() {
+        thread_local FreeLists free;
         return free;
     }
+    // Set once the thread's free lists are destroyed (a teardown at thread exit may still run).
+    static inline thread_local bool t_freeGone = false;
 };
 
 } // namespace Eng::detail
