@@ -35,7 +35,7 @@ private:
 template <class T>
 class Scratch {
 public:
-    explicit Scratch(std::vector<T>& home) : _home(home), list(std::move(home)) { list.clear(); }
+    explicit Scratch(std::vector<T>& home) : list(std::move(home)), _home(home) { list.clear(); }
     ~Scratch() {
         list.clear();
         _home = std::move(list);
@@ -43,11 +43,10 @@ public:
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;
 
+    std::vector<T> list;
+
 private:
     std::vector<T>& _home;
-
-public:
-    std::vector<T> list;
 };
 
 b2AABB MakeAabb(Vec2 lower, Vec2 upper) {
