@@ -23,6 +23,9 @@ void SetLayerCollisionMask(int layer, uint32_t mask) { PhysicsWorld2D::Get().Set
 std::vector<Collider2D*> OverlapCircleAll(Vec2 point, float radius, uint32_t layerMask) {
     return PhysicsWorld2D::Get().OverlapCircleAll(point, radius, layerMask);
 }
+void OverlapCircleAll(Vec2 point, float radius, std::vector<Collider2D*>& results, uint32_t layerMask) {
+    PhysicsWorld2D::Get().OverlapCircleAll(point, radius, results, layerMask);
+}
 Collider2D* OverlapCircle(Vec2 point, float radius, uint32_t layerMask) {
     return PhysicsWorld2D::Get().OverlapCircle(point, radius, layerMask);
 }

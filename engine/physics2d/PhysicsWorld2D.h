@@ -71,6 +71,7 @@ public:
     void SetLayerCollisionMask(int layer, uint32_t mask);
 
     std::vector<Collider2D*> OverlapCircleAll(Vec2 point, float radius, uint32_t layerMask);
+    void OverlapCircleAll(Vec2 point, float radius, std::vector<Collider2D*>& results, uint32_t layerMask);
     std::vector<Collider2D*> OverlapPointAll(Vec2 point, uint32_t layerMask);
     // The oldest collider of OverlapCircleAll / OverlapPointAll, found without a list of its own.
     Collider2D* OverlapCircle(Vec2 point, float radius, uint32_t layerMask);

@@ -119,6 +119,11 @@ std::vector<Collider2D*> PhysicsWorld2D::OverlapCircleAll(Vec2 point, float radi
     return out;
 }
 
+void PhysicsWorld2D::OverlapCircleAll(Vec2 point, float radius, std::vector<Collider2D*>& results, uint32_t layerMask) {
+    Sync(false);
+    CircleQuery(point, radius, layerMask, results);
+}
+
 Collider2D* PhysicsWorld2D::OverlapCircle(Vec2 point, float radius, uint32_t layerMask) {
     Sync(false);
     Scratch<Collider2D*> found(_scratchColliders);
