@@ -4,7 +4,10 @@
 // then on, every ready gun of the player fires, the enemy's gunners answer and the soldiers fight
 // under their AI. After 6 s of that (the gunners' preparation included) the frames are timed:
 // milliseconds per frame, and the ratio to a raw Box2D step of the same bodies (copied from the
-// engine's world as it stands then). Frames are 0.02 s: one fixed step each.
+// engine's world as it stands then). Frames are 0.02 s: one fixed step each. Also printed: the
+// heap allocations per timed frame (calls and bytes, counted by this program's operator new), and
+// the resident memory before the battle is loaded and at its busiest moment.
+// BENCH_ALLOC_TRACE=N prints the N most frequent allocation stacks of each battle's timed frames.
 #include "content/Content.h"
 #include "content/battle/BattleContent.h"
 #include "content/battle/CampaignBattles.h"
@@ -22,7 +25,9 @@
 #include "src/game_data/startup/GameDataScopes.h"
 
 #include "bench/BenchWorld.h"
+#include "bench/CountingAllocator.h"
 #include "bench/RatioReporter.h"
+#include "bench/ResidentMemory.h"
 
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioOutput.h"
@@ -41,6 +46,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -53,14 +59,30 @@ using MorvaGames::EntityLife::LifeEntityController;
 
 constexpr float kFrame = 0.02f;
 
-// The player's hand: every ready gun of his fires each frame.
+// The player's hand: every ready gun of his fires each frame. The guns are looked up each frame
+// of the warm-up and kept for the timed frames (nothing dies then), so that the hand's own
+// search is not counted among the frame's allocations.
 class PlayerTrigger : public Eng::Behaviour {
+public:
+    bool keepGuns = false;
+
 protected:
     void Update() override {
-        for (auto* controller : Eng::Engine::FindObjectsByType<Ammo::WeaponController>())
-            if (controller->gameObject().tag() == "AllyWeapon" && controller->Weapon()->State() == Ammo::WeaponState::Ready)
+        if (!keepGuns || !_kept) {
+            _guns.clear();
+            for (auto* controller : Eng::Engine::FindObjectsByType<Ammo::WeaponController>())
+                if (controller->gameObject().tag() == "AllyWeapon") _guns.emplace_back(controller);
+            _kept = keepGuns;
+        }
+        for (auto& gun : _guns)
+            if (auto* controller = gun.get(); controller && controller->isActiveAndEnabled() &&
+                                              controller->Weapon()->State() == Ammo::WeaponState::Ready)
                 controller->OnAttackWeapon();
     }
+
+private:
+    std::vector<Eng::Ref<Ammo::WeaponController>> _guns;
+    bool _kept = false;
 };
 
 // Guns and soldiers a phase brings onto the field.
@@ -80,6 +102,8 @@ void Immortal() {
 struct Figures {
     double frameMs = 0, box2dMs = 0;
     int bodies = 0, phase = 0;
+    double allocations = 0, bytes = 0; // per timed frame
+    long long rssBefore = 0, rssBusiest = 0; // bytes
 };
 std::map<std::string, Figures> g_figures;
 
@@ -109,6 +133,7 @@ void BM_CampaignBattleFrame(benchmark::State& state, IDMapBattle battle) {
             root->inventoryItemDataHolder->ChangeQuantityItemPlayerData(need.idCategory, EnumToInt(need.idInventoryItem),
                                                                         need.requireQuantity * 100);
         const std::string scene(EnumName(static_cast<BattleScene>(100 + EnumToInt(battle))));
+        const long long rssBefore = BenchSupport::ResidentBytes(true);
         auto handle = Eng::SceneManager::LoadSceneAsync(scene, Eng::LoadSceneMode::Single);
         for (int i = 0; i < 10 && !handle.IsDone(); ++i) engine.Step(kFrame);
         engine.Step(kFrame);
@@ -140,7 +165,7 @@ void BM_CampaignBattleFrame(benchmark::State& state, IDMapBattle battle) {
         engine.Step(kFrame);
         Immortal();
         logic->timeBattleRemain = 1e6f; // the clock never ends the measured stretch
-        Eng::GameObject::Create("PlayerTrigger")->AddComponent<PlayerTrigger>();
+        auto* trigger = Eng::GameObject::Create("PlayerTrigger")->AddComponent<PlayerTrigger>();
         for (int i = 0; i < 300; ++i) {
             engine.Step(kFrame);
             if (i % 50 == 0) Immortal(); // soldiers spawned meanwhile
@@ -151,7 +176,17 @@ void BM_CampaignBattleFrame(benchmark::State& state, IDMapBattle battle) {
             return;
         }
 
+        trigger->keepGuns = true;
+        engine.Step(kFrame);
+        const BenchSupport::AllocationCount a0 = BenchSupport::Allocations();
+        BenchSupport::StartTrace();
         for (auto _ : state) engine.Step(kFrame);
+        BenchSupport::StopTrace();
+        const BenchSupport::AllocationCount a1 = BenchSupport::Allocations();
+        const double frames = static_cast<double>(state.iterations());
+        if (state.iterations() > 1) // not the harness's first probe
+            BenchSupport::PrintTrace(name.c_str(), static_cast<long long>(state.iterations()));
+        const long long rssBusiest = BenchSupport::ResidentBytes(false);
 
         auto& physics = Eng::PhysicsWorld2D::Get();
         const int rawSteps = 100;
@@ -167,6 +202,14 @@ void BM_CampaignBattleFrame(benchmark::State& state, IDMapBattle battle) {
         f.box2dMs = rawSeconds / rawSteps * 1e3;
         f.bodies = physics.bodyCount();
         f.phase = static_cast<int>(busiest);
+        f.allocations = static_cast<double>(a1.count - a0.count) / frames;
+        f.bytes = static_cast<double>(a1.bytes - a0.bytes) / frames;
+        if (f.rssBefore == 0) { // the harness's first run of the battle: the process heap is freshest then
+            f.rssBefore = rssBefore;
+            f.rssBusiest = rssBusiest;
+        }
+        state.counters["allocs"] = f.allocations;
+        state.counters["alloc_bytes"] = f.bytes;
         state.counters["bodies"] = f.bodies;
         state.counters["box2d_ms"] = f.box2dMs;
         Eng::Files::Flush();
@@ -206,5 +249,16 @@ int main(int argc, char** argv) {
             }
         }
         std::printf("worst: %s, %.3f ms per frame\n", worstName.c_str(), worst);
+        std::printf("\n%-14s %14s %15s %12s %12s %12s\n", "battle", "allocs/frame", "bytes/frame", "RSS before",
+                    "RSS busiest", "difference");
+        for (IDMapBattle battle : kBattles) {
+            auto it = g_figures.find(std::string(EnumName(battle)));
+            if (it == g_figures.end()) continue;
+            const Figures& f = it->second;
+            std::printf("%-14s %14.2f %15.1f %9.1f MB %9.1f MB %9.1f MB\n", it->first.c_str(), f.allocations, f.bytes,
+                        f.rssBefore / 1048576.0, f.rssBusiest / 1048576.0, (f.rssBusiest - f.rssBefore) / 1048576.0);
+        }
+        std::printf("(resident memory: run one battle alone with --benchmark_filter=BM_CampaignBattleFrame/NAME "
+                    "for its own figures; later battles start from the heap the earlier ones left)\n");
     });
 }

@@ -1,8 +1,12 @@
 // Cost of one headless engine frame with N components that override only Update, against a
 // plain loop making the same N virtual calls with the same enabled and active checks. The fixed
-// cost of a frame with no component is measured on its own.
+// cost of a frame with no component is measured on its own, and so are the heap allocations of
+// a frame. Memory: the heap bytes of an empty scene object (a GameObject with its Transform) and
+// of a minimal component (a Behaviour overriding only Update), as bytes allocated for N of them
+// over N (counted by this program's operator new; vector growth of the engine's lists included).
 #include "engine/core/Engine.h"
 
+#include "bench/CountingAllocator.h"
 #include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -47,8 +51,39 @@ void BM_EngineFrame(benchmark::State& state) {
     Eng::Engine engine;
     for (int i = 0; i < state.range(0); ++i) Eng::GameObject::Create("ticker")->AddComponent<Ticker>();
     engine.Step(kFrame); // every Start has run
+    engine.Step(kFrame);
+    const auto a0 = BenchSupport::Allocations();
     for (auto _ : state) engine.Step(kFrame);
+    const auto a1 = BenchSupport::Allocations();
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["allocs_per_frame"] = static_cast<double>(a1.count - a0.count) / static_cast<double>(state.iterations());
+}
+
+// Heap bytes and allocations per empty scene object, and per minimal component added to one.
+struct MemoryFigures {
+    double objectBytes = 0, objectAllocations = 0;
+    double componentBytes = 0, componentAllocations = 0;
+};
+MemoryFigures g_memory;
+constexpr int kMemoryCount = 100000;
+
+void BM_ObjectMemory(benchmark::State& state) {
+    for (auto _ : state) {
+        Eng::Engine engine;
+        std::vector<Eng::GameObject*> objects;
+        objects.reserve(kMemoryCount);
+        const auto a0 = BenchSupport::Allocations();
+        for (int i = 0; i < kMemoryCount; ++i) objects.push_back(Eng::GameObject::Create("object"));
+        const auto a1 = BenchSupport::Allocations();
+        for (auto* go : objects) go->AddComponent<Ticker>();
+        const auto a2 = BenchSupport::Allocations();
+        g_memory.objectBytes = static_cast<double>(a1.bytes - a0.bytes) / kMemoryCount;
+        g_memory.objectAllocations = static_cast<double>(a1.count - a0.count) / kMemoryCount;
+        g_memory.componentBytes = static_cast<double>(a2.bytes - a1.bytes) / kMemoryCount;
+        g_memory.componentAllocations = static_cast<double>(a2.count - a1.count) / kMemoryCount;
+    }
+    state.counters["object_bytes"] = g_memory.objectBytes;
+    state.counters["component_bytes"] = g_memory.componentBytes;
 }
 
 void BM_VirtualLoop(benchmark::State& state) {
@@ -67,6 +102,7 @@ void BM_VirtualLoop(benchmark::State& state) {
 BENCHMARK(BM_EmptyFrame)->MinTime(0.1);
 BENCHMARK(BM_EngineFrame)->Arg(256)->Arg(4096)->Arg(65536)->MinTime(0.1);
 BENCHMARK(BM_VirtualLoop)->Arg(256)->Arg(4096)->Arg(65536)->MinTime(0.1);
+BENCHMARK(BM_ObjectMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -82,6 +118,12 @@ int main(int argc, char** argv) {
             std::printf("engine frame / virtual loop (%d components) = %.2fx", n, *frame / *loop);
             if (empty) std::printf(" (%.2fx without the empty frame)", (*frame - *empty) / *loop);
             std::printf("\n");
+        }
+        if (g_memory.objectBytes > 0) {
+            std::printf("empty scene object (GameObject + Transform) = %.0f bytes in %.1f allocations\n", g_memory.objectBytes,
+                        g_memory.objectAllocations);
+            std::printf("minimal component (Behaviour overriding Update) = %.0f bytes in %.1f allocations\n",
+                        g_memory.componentBytes, g_memory.componentAllocations);
         }
     });
 }

@@ -6,6 +6,7 @@
 // allocations per frame of building the draw list and of drawing it (counted by this program's
 // operator new).
 #include "bench/BenchWorld.h"
+#include "bench/CountingAllocator.h"
 #include "bench/RatioReporter.h"
 
 #include "content/battle/BattleContent.h"
@@ -23,32 +24,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <memory>
-#include <new>
 #include <string>
 
 namespace {
 
 using BenchSupport::DiscardAudio;
-std::atomic<long long> g_allocations{0};
-} // namespace
-
-// Every heap allocation of the program is counted (out of line, so the compiler pairs no inlined
-// malloc with a delete).
-__attribute__((noinline)) void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
 constexpr float kFrame = 0.02f;
@@ -58,11 +42,11 @@ class TimedRenderer : public Eng::Renderer {
 public:
     explicit TimedRenderer(std::shared_ptr<Eng::Renderer> inner) : _inner(std::move(inner)) {}
     void Draw(const Eng::DrawList& list) override {
-        const long long a0 = g_allocations.load();
+        const long long a0 = BenchSupport::Allocations().count;
         const auto t0 = std::chrono::steady_clock::now();
         _inner->Draw(list);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        allocations += g_allocations.load() - a0;
+        allocations += BenchSupport::Allocations().count - a0;
     }
     double seconds = 0;
     long long allocations = 0;
@@ -86,9 +70,9 @@ void RunFrames(benchmark::State& state, Eng::Engine& engine, const std::string& 
     long long renderAllocations = 0;
     auto render = engine.hooks().render;
     engine.hooks().render = [&renderAllocations, render] {
-        const long long a0 = g_allocations.load();
+        const long long a0 = BenchSupport::Allocations().count;
         render();
-        renderAllocations += g_allocations.load() - a0;
+        renderAllocations += BenchSupport::Allocations().count - a0;
     };
     for (int i = 0; i < 5; ++i) engine.Step(kFrame); // textures and labels made once
     timed->seconds = 0;

@@ -16,8 +16,8 @@ Transform* FindPath(Transform& root, const std::string& path) {
         size_t slash = path.find('/', start);
         std::string_view part(path.data() + start, (slash == std::string::npos ? path.size() : slash) - start);
         Transform* next = nullptr;
-        for (Transform* child : at->children())
-            if (child->gameObject().name() == part) {
+        for (int i = 0, n = at->childCount(); i < n; ++i)
+            if (Transform* child = at->GetChild(i); child->gameObject().name() == part) {
                 next = child;
                 break;
             }
@@ -27,20 +27,10 @@ Transform* FindPath(Transform& root, const std::string& path) {
     return at;
 }
 
-struct Accum {
-    const void* target;
-    AnimatedProperty property;
-    float weight;
-    Vec3 value;
-    Color color;
-    Sprite* sprite;
-    float spriteWeight;
-};
-
 } // namespace
 
-std::vector<AnimationPlayer::Binding> AnimationPlayer::Bind(const AnimationClip& clip) const {
-    std::vector<Binding> out;
+void AnimationPlayer::Bind(const AnimationClip& clip, std::vector<Binding>& out) const {
+    out.clear();
     out.reserve(clip.tracks.size());
     for (auto& track : clip.tracks) {
         Binding b;
@@ -51,7 +41,11 @@ std::vector<AnimationPlayer::Binding> AnimationPlayer::Bind(const AnimationClip&
         }
         out.push_back(std::move(b));
     }
-    return out;
+}
+
+void AnimationPlayer::Retire(State& state) {
+    state.bindings.clear();
+    if (_spareBindings.size() < kSpareBindings) _spareBindings.push_back(std::move(state.bindings));
 }
 
 void AnimationPlayer::Play(AnimationClip* clip, float fadeSeconds) {
@@ -64,10 +58,15 @@ void AnimationPlayer::Play(AnimationClip* clip, float fadeSeconds) {
         _states.erase(existing);
     } else {
         state.clip = clip;
-        state.bindings = Bind(*clip);
+        if (!_spareBindings.empty()) {
+            state.bindings = std::move(_spareBindings.back());
+            _spareBindings.pop_back();
+        }
+        Bind(*clip, state.bindings);
     }
     state.elapsed = 0.0f;
     if (fadeSeconds <= 0.0f || _states.empty()) {
+        for (auto& s : _states) Retire(s);
         _states.clear();
         state.weight = 1.0f;
         _fadeSpeed = 0.0f;
@@ -97,14 +96,19 @@ void AnimationPlayer::Advance(float dt) {
         float step = _fadeSpeed * dt;
         State& current = _states.back();
         current.weight = std::min(1.0f, current.weight + step);
-        std::vector<State> kept;
-        kept.reserve(_states.size());
+        // The fading clips lose weight and those at 0 drop out, in place; the current one stays last.
+        size_t kept = 0;
         for (size_t i = 0; i + 1 < _states.size(); ++i) {
             _states[i].weight -= step;
-            if (_states[i].weight > 0.0f) kept.push_back(std::move(_states[i]));
+            if (_states[i].weight > 0.0f) {
+                if (kept != i) std::swap(_states[kept], _states[i]);
+                ++kept;
+            }
         }
-        kept.push_back(std::move(_states.back()));
-        _states = std::move(kept);
+        if (kept != _states.size() - 1) std::swap(_states[kept], _states.back());
+        ++kept;
+        for (size_t i = kept; i < _states.size(); ++i) Retire(_states[i]);
+        _states.erase(_states.begin() + static_cast<std::ptrdiff_t>(kept), _states.end());
         if (_states.size() == 1) {
             _states.back().weight = 1.0f;
             _fadeSpeed = 0.0f;
@@ -136,8 +140,8 @@ void AnimationPlayer::FireEvents(const AnimationClip& clip, float from, float to
 }
 
 void AnimationPlayer::ApplyPose() {
-    std::vector<Accum> acc;
-    acc.reserve(16);
+    std::vector<Accum>& acc = _pose;
+    acc.clear();
     for (auto& s : _states) {
         const AnimationClip& clip = *s.clip;
         float t = clip.ClipTime(s.elapsed);

@@ -47,12 +47,28 @@ private:
         float weight = 0.0f;
         std::vector<Binding> bindings; // one per track of the clip
     };
-    std::vector<Binding> Bind(const AnimationClip& clip) const;
+    // One animated property of one target, summed over the playing clips.
+    struct Accum {
+        const void* target;
+        AnimatedProperty property;
+        float weight;
+        Vec3 value;
+        Color color;
+        Sprite* sprite;
+        float spriteWeight;
+    };
+    // Fills `out` with the targets of `clip`'s tracks.
+    void Bind(const AnimationClip& clip, std::vector<Binding>& out) const;
+    // Keeps the storage of a state that drops out, for the next clip played.
+    void Retire(State& state);
     void FireEvents(const AnimationClip& clip, float from, float to);
     void ApplyPose();
 
+    static constexpr size_t kSpareBindings = 4;
     std::vector<State> _states; // the current clip last
     float _fadeSpeed = 0.0f;    // weight per second; 0 while nothing fades
+    std::vector<Accum> _pose;   // ApplyPose's sums, kept between frames
+    std::vector<std::vector<Binding>> _spareBindings; // emptied binding lists of dropped states
 };
 
 } // namespace Eng

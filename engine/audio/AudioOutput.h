@@ -121,6 +121,8 @@ private:
     std::shared_ptr<AudioOutput> _output = std::make_shared<NullAudioOutput>();
     std::vector<Voice> _voices;
     int _nextVoiceId = 1;
+    std::vector<int> _gone;                // Update's lists, kept between frames
+    std::vector<AudioVoiceState> _live;
 };
 
 } // namespace Eng

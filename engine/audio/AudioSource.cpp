@@ -181,20 +181,19 @@ float AudioModule::PlaybackTime(int32_t sourceId) const {
 }
 
 void AudioModule::Update() {
-    std::vector<int> gone;
+    _gone.clear();
     std::erase_if(_voices, [&](const Voice& v) {
         if (!Finished(v)) return false;
-        if (!v.source) gone.push_back(v.id); // ended early with its source
+        if (!v.source) _gone.push_back(v.id); // ended early with its source
         return true;
     });
-    for (int id : gone) _output->Stop(id);
-    std::vector<AudioVoiceState> live;
-    live.reserve(_voices.size());
+    for (int id : _gone) _output->Stop(id);
+    _live.clear();
     for (auto& v : _voices) {
         const AudioSource* s = v.source.get();
-        live.push_back({v.id, GainOf(*s, v.volumeScale), s->pitch, v.paused});
+        _live.push_back({v.id, GainOf(*s, v.volumeScale), s->pitch, v.paused});
     }
-    _output->Update(live);
+    _output->Update(_live);
 }
 
 } // namespace Eng

@@ -2,6 +2,7 @@
 
 #include "engine/core/detail/EngineState.h"
 #include "engine/core/detail/Lifecycle.h"
+#include "engine/core/detail/ScratchList.h"
 #include "engine/log/Log.h"
 #include "engine/tasks/MainThread.h"
 #include "engine/tasks/detail/SuspendedFrames.h"
@@ -194,9 +195,13 @@ void Engine::StepFrames(int frames, float dt) {
 void Engine::FlushDestroys() {
     auto& s = *_state;
     for (int round = 0; round < 64 && !s.deferredDestroy.empty(); ++round) {
-        auto list = std::move(s.deferredDestroy);
-        s.deferredDestroy.clear();
-        std::vector<std::shared_ptr<GameObject>> objects;
+        // The queue is swapped with an empty list that keeps earlier storage, so that queueing
+        // the next frame's destroys allocates nothing.
+        detail::ScratchList<std::shared_ptr<Object>> taken;
+        std::swap(taken.list, s.deferredDestroy);
+        const auto& list = taken.list;
+        detail::ScratchList<std::shared_ptr<GameObject>> objectList;
+        std::vector<std::shared_ptr<GameObject>>& objects = objectList.list;
         for (auto& obj : list) {
             if (obj->IsDestroyed()) continue;
             if (auto go = std::dynamic_pointer_cast<GameObject>(obj)) {

@@ -1,6 +1,7 @@
 #include "engine/core/detail/Lifecycle.h"
 
 #include "engine/core/detail/EngineState.h"
+#include "engine/core/detail/ScratchList.h"
 #include "engine/log/Log.h"
 
 #include <algorithm>
@@ -58,39 +59,52 @@ void Lifecycle::AwakeAndEnable(Component* c) {
     if (c->_enabled && !c->_enabledCalled && go.activeInHierarchy()) EnableComponent(c);
 }
 
-void Lifecycle::Activate(const std::vector<GameObject*>& roots) {
-    std::vector<GameObject*> objects;
-    for (auto* r : roots) CollectPreOrder(r, true, objects);
-    struct Item {
-        std::shared_ptr<Component> c;
-        int order;
-        int32_t created;
-    };
-    std::vector<Item> items;
-    for (auto* go : objects)
+namespace {
+struct ActivationItem {
+    std::shared_ptr<Component> c;
+    int order;
+    int32_t created;
+};
+} // namespace
+
+void Lifecycle::Activate(GameObject* const* roots, size_t count) {
+    // Working lists reuse earlier storage (re-activating a pooled object is a per-frame path).
+    detail::ScratchList<GameObject*> objects;
+    for (size_t i = 0; i < count; ++i) CollectPreOrder(roots[i], true, objects.list);
+    detail::ScratchList<ActivationItem> itemList;
+    std::vector<ActivationItem>& items = itemList.list;
+    for (auto* go : objects.list)
         for (auto& c : go->_components)
             if (c->IsAlive()) items.push_back({c, c->ExecutionOrder(), go->GetInstanceID()});
     // Execution order, then creation order of the object (ids grow), then pre-order and index.
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    auto before = [](const ActivationItem& a, const ActivationItem& b) {
         if (a.order != b.order) return a.order < b.order;
         return a.created < b.created;
-    });
+    };
+    if (items.size() <= kInsertionSortLimit) {
+        // A stable insertion sort: the usual small batch needs no buffer of the library's sort.
+        for (size_t i = 1; i < items.size(); ++i)
+            for (size_t j = i; j > 0 && before(items[j], items[j - 1]); --j) std::swap(items[j], items[j - 1]);
+    } else {
+        std::stable_sort(items.begin(), items.end(), before);
+    }
     for (auto& item : items) AwakeAndEnable(item.c.get());
 }
 
 void Lifecycle::Deactivate(GameObject* root) {
-    std::vector<GameObject*> objects;
-    CollectPreOrder(root, false, objects);
+    detail::ScratchList<GameObject*> objects;
+    CollectPreOrder(root, false, objects.list);
     // Only what was active below `root` (root itself may already read inactive).
-    std::vector<std::shared_ptr<Component>> comps;
-    for (auto* go : objects)
+    detail::ScratchList<std::shared_ptr<Component>> comps;
+    for (auto* go : objects.list)
         for (auto& c : go->_components)
-            if (c->_enabledCalled) comps.push_back(c);
-    for (auto& c : comps) DisableComponent(c.get());
+            if (c->_enabledCalled) comps.list.push_back(c);
+    for (auto& c : comps.list) DisableComponent(c.get());
 }
 
 void Lifecycle::MarkDestroyRequested(GameObject* go) {
-    std::vector<GameObject*> objects;
+    detail::ScratchList<GameObject*> objectList;
+    std::vector<GameObject*>& objects = objectList.list;
     CollectPreOrder(go, false, objects);
     for (auto* o : objects) {
         o->MarkDestroyRequested();

@@ -2,6 +2,7 @@
 
 #include "engine/core/detail/EngineState.h"
 #include "engine/core/detail/Lifecycle.h"
+#include "engine/core/detail/ScratchList.h"
 #include "engine/log/Log.h"
 
 #include <algorithm>
@@ -18,9 +19,9 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 
 void Scene::AddRoot(std::shared_ptr<GameObject> go) {
     GameObject::InvalidateHierarchyCache();
-    std::vector<GameObject*> objects;
-    Lifecycle::CollectPreOrder(go.get(), false, objects);
-    for (auto* o : objects) {
+    detail::ScratchList<GameObject*> objects;
+    Lifecycle::CollectPreOrder(go.get(), false, objects.list);
+    for (auto* o : objects.list) {
         o->_scene = this;
         o->_isTemplate = false;
     }

@@ -2,6 +2,7 @@
 
 #include "engine/core/detail/EngineState.h"
 #include "engine/core/detail/Lifecycle.h"
+#include "engine/core/detail/ScratchList.h"
 #include "engine/log/Log.h"
 
 #include <algorithm>
@@ -232,9 +233,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         GameObject& p = newParent->gameObject();
         _parent = newParent;
         newParent->_children.push_back(self);
-        std::vector<GameObject*> objects;
-        Lifecycle::CollectPreOrder(&go, false, objects);
-        for (auto* o : objects) {
+        detail::ScratchList<GameObject*> objects;
+        Lifecycle::CollectPreOrder(&go, false, objects.list);
+        for (auto* o : objects.list) {
             o->_scene = p._scene;
             o->_isTemplate = p._isTemplate;
         }
@@ -244,9 +245,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         if (!scene || go._isTemplate) scene = CurrentState().activeScene;
         if (go._isTemplate) {
             // A template child taken out of its template becomes a scene object.
-            std::vector<GameObject*> objects;
-            Lifecycle::CollectPreOrder(&go, false, objects);
-            for (auto* o : objects) o->_isTemplate = false;
+            detail::ScratchList<GameObject*> objects;
+            Lifecycle::CollectPreOrder(&go, false, objects.list);
+            for (auto* o : objects.list) o->_isTemplate = false;
         }
         scene->AddRoot(self);
     }

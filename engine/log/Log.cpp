@@ -3,6 +3,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <iterator>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -14,14 +16,27 @@ struct ListenerEntry {
     Log::Listener fn;
 };
 
+using ListenerList = std::vector<ListenerEntry>;
+
 std::mutex& ListenerMutex() {
     static std::mutex m;
     return m;
 }
-std::vector<ListenerEntry>& Listeners() {
-    static std::vector<ListenerEntry> v;
+// The listeners, replaced (never changed in place) on every add or removal, so that a write walks
+// the list it took under the lock without copying it.
+std::shared_ptr<const ListenerList>& Listeners() {
+    static std::shared_ptr<const ListenerList> v = std::make_shared<const ListenerList>();
     return v;
 }
+// The message text handed to the listeners, kept per thread; a write from inside a listener (or
+// one made while the thread's buffer is being destroyed) uses one of its own.
+thread_local bool t_textGone = false;
+struct TextBuffer {
+    std::string text;
+    ~TextBuffer() { t_textGone = true; }
+};
+thread_local TextBuffer t_text;
+thread_local int t_writeDepth = 0;
 std::atomic<bool> s_echo{true};
 // Taken while the program starts, before main().
 const std::chrono::steady_clock::time_point s_start = std::chrono::steady_clock::now();
@@ -50,10 +65,17 @@ const char* LogLevelName(LogType type) {
     return "error";
 }
 
-std::string Log::FormatLine(LogType type, std::string_view message) {
+namespace {
+// The start of an echoed line: "[   12.345] warning: ".
+void FormatStamp(LogType type, char (&stamp)[48]) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - s_start).count();
-    char stamp[48];
     std::snprintf(stamp, sizeof stamp, "[%9.3f] %s: ", seconds, LogLevelName(type));
+}
+} // namespace
+
+std::string Log::FormatLine(LogType type, std::string_view message) {
+    char stamp[48];
+    FormatStamp(type, stamp);
     std::string line(stamp);
     line.append(message);
     return line;
@@ -64,19 +86,29 @@ void Log::Warning(std::string_view message) { Write(LogType::Warning, message); 
 void Log::Error(std::string_view message) { Write(LogType::Error, message); }
 
 void Log::Write(LogType type, std::string_view message) {
-    std::string text(message);
     if (s_echo.load(std::memory_order_relaxed)) {
-        const std::string line = FormatLine(type, text) + "\n";
-        std::fwrite(line.data(), 1, line.size(), stderr);
+        char stamp[48];
+        FormatStamp(type, stamp);
+        // One call, so that lines of two threads never mix.
+        std::fprintf(stderr, "%s%.*s\n", stamp, static_cast<int>(message.size()), message.data());
     }
     // Call listeners outside the lock: a listener may log again or remove itself.
-    std::vector<ListenerEntry> snapshot;
+    std::shared_ptr<const ListenerList> snapshot;
     {
         std::lock_guard lock(ListenerMutex());
         snapshot = Listeners();
     }
+    if (snapshot->empty()) return;
+    // The outermost write of a thread reuses its buffer; a nested one (a listener logging) needs its own.
+    std::string nested;
+    std::string& text = t_writeDepth == 0 && !t_textGone ? t_text.text : nested;
+    text.assign(message);
+    ++t_writeDepth;
+    struct Leave {
+        ~Leave() { --t_writeDepth; }
+    } leave;
     static const std::string kNoTrace;
-    for (auto& entry : snapshot) {
+    for (auto& entry : *snapshot) {
         try {
             entry.fn(text, kNoTrace, type);
         } catch (...) {
@@ -108,15 +140,19 @@ void Log::Exception(std::exception_ptr error, std::string_view context) {
 
 void Log::AddListener(const void* key, Listener listener) {
     std::lock_guard lock(ListenerMutex());
-    Listeners().push_back({key, std::move(listener)});
+    auto v = std::make_shared<ListenerList>(*Listeners());
+    v->push_back({key, std::move(listener)});
+    Listeners() = std::move(v);
 }
 
 void Log::RemoveListener(const void* key) {
     std::lock_guard lock(ListenerMutex());
-    auto& v = Listeners();
-    for (auto it = v.rbegin(); it != v.rend(); ++it) {
+    const ListenerList& current = *Listeners();
+    for (auto it = current.rbegin(); it != current.rend(); ++it) {
         if (it->key == key) {
-            v.erase(std::next(it).base());
+            auto v = std::make_shared<ListenerList>(current);
+            v->erase(v->begin() + (std::distance(it, current.rend()) - 1));
+            Listeners() = std::move(v);
             return;
         }
     }

@@ -23,16 +23,17 @@ void SetLayerCollisionMask(int layer, uint32_t mask) { PhysicsWorld2D::Get().Set
 std::vector<Collider2D*> OverlapCircleAll(Vec2 point, float radius, uint32_t layerMask) {
     return PhysicsWorld2D::Get().OverlapCircleAll(point, radius, layerMask);
 }
+void OverlapCircleAll(Vec2 point, float radius, std::vector<Collider2D*>& results, uint32_t layerMask) {
+    PhysicsWorld2D::Get().OverlapCircleAll(point, radius, results, layerMask);
+}
 Collider2D* OverlapCircle(Vec2 point, float radius, uint32_t layerMask) {
-    auto all = OverlapCircleAll(point, radius, layerMask);
-    return all.empty() ? nullptr : all.front();
+    return PhysicsWorld2D::Get().OverlapCircle(point, radius, layerMask);
 }
 std::vector<Collider2D*> OverlapPointAll(Vec2 point, uint32_t layerMask) {
     return PhysicsWorld2D::Get().OverlapPointAll(point, layerMask);
 }
 Collider2D* OverlapPoint(Vec2 point, uint32_t layerMask) {
-    auto all = OverlapPointAll(point, layerMask);
-    return all.empty() ? nullptr : all.front();
+    return PhysicsWorld2D::Get().OverlapPoint(point, layerMask);
 }
 
 RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask) {

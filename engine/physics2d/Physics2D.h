@@ -51,6 +51,8 @@ void SetLayerCollisionMask(int layer, uint32_t mask);
 // The colliders overlapping the circle, ordered by creation (oldest first). A radius of zero
 // (or less) is a point query.
 std::vector<Collider2D*> OverlapCircleAll(Vec2 point, float radius, uint32_t layerMask = AllLayers);
+// The same into `results` (cleared first), so that a caller can keep one list for every query.
+void OverlapCircleAll(Vec2 point, float radius, std::vector<Collider2D*>& results, uint32_t layerMask = AllLayers);
 // The oldest collider overlapping the circle, or nullptr.
 Collider2D* OverlapCircle(Vec2 point, float radius, uint32_t layerMask = AllLayers);
 // The colliders containing the point, ordered by creation.

@@ -1,12 +1,14 @@
 #pragma once
 #include "engine/math/Vec.h"
 #include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/Physics2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class b2World;
@@ -19,7 +21,6 @@ namespace Eng {
 class Rigidbody2D;
 class AreaEffector2D;
 class Transform;
-struct RaycastHit2D;
 
 // The Box2D world of one engine (Engine::Service), driven by the engine's physics hook once
 // per fixed step:
@@ -70,7 +71,11 @@ public:
     void SetLayerCollisionMask(int layer, uint32_t mask);
 
     std::vector<Collider2D*> OverlapCircleAll(Vec2 point, float radius, uint32_t layerMask);
+    void OverlapCircleAll(Vec2 point, float radius, std::vector<Collider2D*>& results, uint32_t layerMask);
     std::vector<Collider2D*> OverlapPointAll(Vec2 point, uint32_t layerMask);
+    // The oldest collider of OverlapCircleAll / OverlapPointAll, found without a list of its own.
+    Collider2D* OverlapCircle(Vec2 point, float radius, uint32_t layerMask);
+    Collider2D* OverlapPoint(Vec2 point, uint32_t layerMask);
     RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask);
     std::vector<RaycastHit2D> RaycastAll(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask);
 
@@ -168,7 +173,7 @@ private:
     static void FillContact(Event& e, b2Contact* contact, bool swapped);
     static std::weak_ptr<Object> WeakBody(const Collider2D& c);
     void ResolveSuspects(std::vector<Event>& into);
-    void Dispatch(std::vector<Event> events);
+    void Dispatch(std::vector<Event>& events);
     void DispatchStays();
     void Deliver(const Event& e, bool enter, bool stay);
     void EraseIfIdle(uint64_t key);
@@ -177,8 +182,17 @@ private:
     // Queries
     bool Accepts(const Collider2D* c, uint32_t layerMask) const;
     static bool FixtureContains(b2Fixture* f, Vec2 point);
-    std::vector<Collider2D*> PointQuery(Vec2 point, uint32_t layerMask);
-    std::vector<RaycastHit2D> CastRay(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask, bool all);
+    // Each fills `out` (cleared first).
+    void PointQuery(Vec2 point, uint32_t layerMask, std::vector<Collider2D*>& out);
+    void CircleQuery(Vec2 point, float radius, uint32_t layerMask, std::vector<Collider2D*>& out);
+    void CastRay(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask, bool all,
+                 std::vector<RaycastHit2D>& hits);
+    // A collider on a cast ray, at its nearest hit.
+    struct RayFound {
+        Collider2D* c;
+        Vec2 point, normal;
+        float fraction;
+    };
     float WorldReach(Vec2 origin);
     void RecomputeBounds();
     void ExpandBounds(b2Body* body);
@@ -199,7 +213,20 @@ private:
     std::vector<Transform*> _synced;          // transforms whose hasChanged a sync consumed
 
     std::map<uint64_t, PairState> _pairs;
+    static constexpr size_t kSparePairs = 256;
+    std::vector<std::map<uint64_t, PairState>::node_type> _sparePairs; // nodes of ended pairs, emptied
     std::vector<Event> _events;
+    // Storage kept from one step to the next (empty between uses; a nested use makes its own).
+    std::vector<Event> _dispatchBuffer;
+    std::vector<std::pair<uint64_t, PairState*>> _stayBuffer;
+    std::vector<ContactPoint2D> _contactBuffer;
+    std::vector<AreaEffector2D*> _effectorBuffer;
+    std::vector<b2Body*> _pushedBuffer;
+    std::vector<Rigidbody2D*> _massBuffer;
+    std::vector<Collider2D*> _scratchColliders; // queries' lists, lent out while a query runs
+    std::vector<Collider2D*> _scratchInside;
+    std::vector<RayFound> _scratchFound;
+    std::vector<RaycastHit2D> _scratchHits;
     std::vector<uint64_t> _suspects;
     std::vector<std::function<void()>> _deferred;
 

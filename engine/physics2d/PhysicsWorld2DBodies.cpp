@@ -307,10 +307,11 @@ void PhysicsWorld2D::WakeOverlapping(b2Body* body) {
     if (!body->IsEnabled()) return;
     for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
         for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
-            AabbQuery query([](b2Fixture* other) {
+            auto wake = [](b2Fixture* other) {
                 b2Body* b = other->GetBody();
                 if (b->GetType() == b2_dynamicBody && !b->IsAwake()) b->SetAwake(true);
-            });
+            };
+            AabbQuery query(wake);
             _world->QueryAABB(&query, f->GetAABB(i));
         }
     }

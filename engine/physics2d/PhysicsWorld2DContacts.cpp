@@ -2,6 +2,7 @@
 #include "engine/physics2d/PhysicsWorld2D.h"
 
 #include "engine/core/detail/Lifecycle.h"
+#include "engine/core/detail/ScratchList.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/physics2d/detail/Box2DHelpers.h"
 
@@ -53,7 +54,19 @@ void PhysicsWorld2D::OnBeginContact(b2Contact* contact) {
     Collider2D* a = swapped ? cb : ca;
     Collider2D* b = swapped ? ca : cb;
     const uint64_t key = PairKey(a, b);
-    auto [it, inserted] = _pairs.try_emplace(key);
+    auto it = _pairs.find(key);
+    const bool inserted = it == _pairs.end();
+    if (inserted) {
+        if (_sparePairs.empty()) {
+            it = _pairs.try_emplace(key).first;
+        } else {
+            // The node of a pair that ended earlier (shells make and end pairs all the time).
+            auto node = std::move(_sparePairs.back());
+            _sparePairs.pop_back();
+            node.key() = key;
+            it = _pairs.insert(std::move(node)).position;
+        }
+    }
     PairState& p = it->second;
     if (inserted) {
         p.a = SharedOf(a);
@@ -137,10 +150,14 @@ void PhysicsWorld2D::EraseIfIdle(uint64_t key) {
     auto it = _pairs.find(key);
     if (it == _pairs.end()) return;
     const PairState& p = it->second;
-    if (p.count == 0 && !p.touching && !p.delivered && !p.suspect && p.pending == 0) _pairs.erase(it);
+    if (p.count == 0 && !p.touching && !p.delivered && !p.suspect && p.pending == 0) {
+        auto node = _pairs.extract(it);
+        node.mapped() = PairState{}; // lets go of the colliders
+        if (_sparePairs.size() < kSparePairs) _sparePairs.push_back(std::move(node));
+    }
 }
 
-void PhysicsWorld2D::Dispatch(std::vector<Event> events) {
+void PhysicsWorld2D::Dispatch(std::vector<Event>& events) {
     for (auto& e : events) {
         auto it = _pairs.find(e.key);
         if (it == _pairs.end()) continue;
@@ -164,8 +181,10 @@ void PhysicsWorld2D::Dispatch(std::vector<Event> events) {
 }
 
 void PhysicsWorld2D::DispatchStays() {
-    // Pair nodes stay put while the callbacks run: only the event loop erases pairs.
-    std::vector<std::pair<uint64_t, PairState*>> stays;
+    // Pair nodes stay put while the callbacks run: only the event loop erases pairs. The list's
+    // storage is kept for the next step.
+    std::vector<std::pair<uint64_t, PairState*>> stays = std::move(_stayBuffer);
+    stays.clear();
     for (auto& [key, p] : _pairs)
         if (p.delivered && p.count > 0 && !p.suspect && p.enterStep < _stepCount) stays.emplace_back(key, &p);
     for (auto [key, pp] : stays) {
@@ -195,6 +214,8 @@ void PhysicsWorld2D::DispatchStays() {
         }
         Deliver(e, false, true);
     }
+    stays.clear();
+    _stayBuffer = std::move(stays);
 }
 
 namespace {
@@ -211,8 +232,10 @@ void ForEachReceiver(Collider2D& self, Rigidbody2D* body, const char* hook, F&& 
         objects[1] = &body->gameObject();
     for (GameObject* go : objects) {
         if (!go) continue;
-        const auto components = go->components(); // the dispatch holds them
-        for (const auto& comp : components) {
+        // The dispatch holds the components it calls, in a list that reuses earlier storage.
+        detail::ScratchList<std::shared_ptr<Component>> components;
+        components.list.assign(go->components().begin(), go->components().end());
+        for (const auto& comp : components.list) {
             if (!comp->IsAlive() || !comp->isActiveAndEnabled()) continue;
             Lifecycle::Call(comp.get(), hook, [&] { fn(*comp); });
         }
@@ -267,8 +290,12 @@ void PhysicsWorld2D::Deliver(const Event& e, bool enter, bool stay) {
         SendTrigger(b, rb, a, phase);
         return;
     }
+    // The contact lists' storage is kept between deliveries (a nested delivery finds it taken
+    // and makes its own).
     auto make = [&](bool forA) {
         Collision2D col;
+        col.contacts = std::move(_contactBuffer);
+        col.contacts.clear();
         col.collider = forA ? &b : &a;
         col.otherCollider = forA ? &a : &b;
         col.rigidbody = forA ? rb : ra;
@@ -290,10 +317,12 @@ void PhysicsWorld2D::Deliver(const Event& e, bool enter, bool stay) {
         if (e.pointCount > 0) col.contactPoint = e.points[0];
         return col;
     };
-    const Collision2D forA = make(true);
+    Collision2D forA = make(true);
     SendCollision(a, ra, forA, phase);
-    const Collision2D forB = make(false);
+    _contactBuffer = std::move(forA.contacts);
+    Collision2D forB = make(false);
     SendCollision(b, rb, forB, phase);
+    _contactBuffer = std::move(forB.contacts);
 }
 
 bool PhysicsWorld2D::IsTouching(const Collider2D& a, const Collider2D& b) const {

@@ -8,7 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
+#include <utility>
+#include <vector>
 
 namespace Eng {
 
@@ -16,15 +17,36 @@ using namespace PhysicsDetail;
 
 namespace {
 
+// Hands every fixture on the ray to `fn` (held by reference, so a cast allocates nothing).
+template <class F>
 class RayQuery : public b2RayCastCallback {
 public:
-    explicit RayQuery(std::function<float(b2Fixture*, const b2Vec2&, const b2Vec2&, float)> fn) : _fn(std::move(fn)) {}
+    explicit RayQuery(F& fn) : _fn(fn) {}
     float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
         return _fn(fixture, point, normal, fraction);
     }
 
 private:
-    std::function<float(b2Fixture*, const b2Vec2&, const b2Vec2&, float)> _fn;
+    F& _fn;
+};
+
+// Lends a scratch list kept in the world: taken empty (a nested use finds the member empty and
+// grows one of its own), cleared and handed back with its storage at the end of the scope.
+template <class T>
+class Scratch {
+public:
+    explicit Scratch(std::vector<T>& home) : list(std::move(home)), _home(home) { list.clear(); }
+    ~Scratch() {
+        list.clear();
+        _home = std::move(list);
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    std::vector<T> list;
+
+private:
+    std::vector<T>& _home;
 };
 
 b2AABB MakeAabb(Vec2 lower, Vec2 upper) {
@@ -63,36 +85,63 @@ void SortByCreation(std::vector<Collider2D*>& list) {
 }
 } // namespace
 
-std::vector<Collider2D*> PhysicsWorld2D::PointQuery(Vec2 point, uint32_t layerMask) {
-    std::vector<Collider2D*> out;
-    if (!Finite(point)) return out;
-    AabbQuery query([&](b2Fixture* f) {
+void PhysicsWorld2D::PointQuery(Vec2 point, uint32_t layerMask, std::vector<Collider2D*>& out) {
+    out.clear();
+    if (!Finite(point)) return;
+    auto visit = [&](b2Fixture* f) {
         Collider2D* c = ColliderOf(f);
         if (Accepts(c, layerMask) && FixtureContains(f, point)) out.push_back(c);
-    });
+    };
+    AabbQuery query(visit);
     const Vec2 e{1e-5f, 1e-5f};
     _world->QueryAABB(&query, MakeAabb(point - e, point + e));
     SortByCreation(out);
-    return out;
 }
 
 std::vector<Collider2D*> PhysicsWorld2D::OverlapPointAll(Vec2 point, uint32_t layerMask) {
     Sync(false);
-    return PointQuery(point, layerMask);
+    std::vector<Collider2D*> out;
+    PointQuery(point, layerMask, out);
+    return out;
+}
+
+Collider2D* PhysicsWorld2D::OverlapPoint(Vec2 point, uint32_t layerMask) {
+    Sync(false);
+    Scratch<Collider2D*> found(_scratchColliders);
+    PointQuery(point, layerMask, found.list);
+    return found.list.empty() ? nullptr : found.list.front();
 }
 
 std::vector<Collider2D*> PhysicsWorld2D::OverlapCircleAll(Vec2 point, float radius, uint32_t layerMask) {
     Sync(false);
     std::vector<Collider2D*> out;
-    if (!Finite(point) || std::isnan(radius)) return out;
-    if (radius <= 0.0f) return PointQuery(point, layerMask);
+    CircleQuery(point, radius, layerMask, out);
+    return out;
+}
+
+void PhysicsWorld2D::OverlapCircleAll(Vec2 point, float radius, std::vector<Collider2D*>& results, uint32_t layerMask) {
+    Sync(false);
+    CircleQuery(point, radius, layerMask, results);
+}
+
+Collider2D* PhysicsWorld2D::OverlapCircle(Vec2 point, float radius, uint32_t layerMask) {
+    Sync(false);
+    Scratch<Collider2D*> found(_scratchColliders);
+    CircleQuery(point, radius, layerMask, found.list);
+    return found.list.empty() ? nullptr : found.list.front();
+}
+
+void PhysicsWorld2D::CircleQuery(Vec2 point, float radius, uint32_t layerMask, std::vector<Collider2D*>& out) {
+    out.clear();
+    if (!Finite(point) || std::isnan(radius)) return;
+    if (radius <= 0.0f) return PointQuery(point, layerMask, out);
     if (!std::isfinite(radius) || radius > 1e7f) radius = std::max(1.0f, WorldReach(point));
     b2CircleShape circle;
     circle.m_p = ToB2(point);
     circle.m_radius = radius;
     b2Transform identity;
     identity.SetIdentity();
-    AabbQuery query([&](b2Fixture* f) {
+    auto visit = [&](b2Fixture* f) {
         Collider2D* c = ColliderOf(f);
         if (!Accepts(c, layerMask)) return;
         const b2Shape* shape = f->GetShape();
@@ -103,18 +152,18 @@ std::vector<Collider2D*> PhysicsWorld2D::OverlapCircleAll(Vec2 point, float radi
                 return;
             }
         }
-    });
+    };
+    AabbQuery query(visit);
     const Vec2 r{radius, radius};
     _world->QueryAABB(&query, MakeAabb(point - r, point + r));
     SortByCreation(out);
-    return out;
 }
 
-std::vector<RaycastHit2D> PhysicsWorld2D::CastRay(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask,
-                                                  bool all) {
+void PhysicsWorld2D::CastRay(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask, bool all,
+                             std::vector<RaycastHit2D>& hits) {
     Sync(false);
-    std::vector<RaycastHit2D> hits;
-    if (!Finite(origin) || !Finite(direction) || std::isnan(distance)) return hits;
+    hits.clear();
+    if (!Finite(origin) || !Finite(direction) || std::isnan(distance)) return;
     const Vec2 dir = direction.normalized();
     auto makeHit = [](Collider2D* c, Vec2 point, Vec2 normal, float dist, float fraction) {
         RaycastHit2D h;
@@ -128,28 +177,27 @@ std::vector<RaycastHit2D> PhysicsWorld2D::CastRay(Vec2 origin, Vec2 direction, f
     };
 
     // Colliders that contain the origin are hits at distance 0 (Box2D's ray cast misses them).
-    const std::vector<Collider2D*> inside = PointQuery(origin, layerMask);
+    Scratch<Collider2D*> insideList(_scratchInside);
+    const std::vector<Collider2D*>& inside = insideList.list;
+    PointQuery(origin, layerMask, insideList.list);
     for (Collider2D* c : inside) {
         hits.push_back(makeHit(c, origin, -dir, 0.0f, 0.0f));
-        if (!all) return hits;
+        if (!all) return;
     }
     // A zero-length ray is that point query (Box2D asserts on it).
-    if (dir.sqrMagnitude() == 0.0f || distance <= 0.0f) return hits;
+    if (dir.sqrMagnitude() == 0.0f || distance <= 0.0f) return;
 
     const float reach = WorldReach(origin);
-    if (reach <= 0.0f) return hits;
+    if (reach <= 0.0f) return;
     const float length = std::min(distance, reach);
     const b2Vec2 p1 = ToB2(origin);
     const b2Vec2 p2 = ToB2(origin + dir * length);
-    if ((p2 - p1).LengthSquared() <= 0.0f) return hits;
+    if ((p2 - p1).LengthSquared() <= 0.0f) return;
 
-    struct Found {
-        Collider2D* c;
-        Vec2 point, normal;
-        float fraction;
-    };
-    std::vector<Found> found;
-    RayQuery query([&](b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) -> float {
+    using Found = RayFound;
+    Scratch<Found> foundList(_scratchFound);
+    std::vector<Found>& found = foundList.list;
+    auto visit = [&](b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) -> float {
         Collider2D* c = ColliderOf(f);
         if (!Accepts(c, layerMask)) return -1.0f;
         if (std::find(inside.begin(), inside.end(), c) != inside.end()) return -1.0f;
@@ -160,7 +208,8 @@ std::vector<RaycastHit2D> PhysicsWorld2D::CastRay(Vec2 origin, Vec2 direction, f
             found.push_back({c, FromB2(point), FromB2(normal), fraction});
         }
         return all ? 1.0f : fraction;
-    });
+    };
+    RayQuery query(visit);
     _world->RayCast(&query, p1, p2);
     std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) {
         if (x.fraction != y.fraction) return x.fraction < y.fraction;
@@ -170,17 +219,19 @@ std::vector<RaycastHit2D> PhysicsWorld2D::CastRay(Vec2 origin, Vec2 direction, f
         hits.push_back(makeHit(f.c, f.point, f.normal, f.fraction * length, f.fraction));
         if (!all) break;
     }
-    return hits;
 }
 
 RaycastHit2D PhysicsWorld2D::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask) {
-    auto hits = CastRay(origin, direction, distance, layerMask, false);
-    return hits.empty() ? RaycastHit2D{} : hits.front();
+    Scratch<RaycastHit2D> hits(_scratchHits);
+    CastRay(origin, direction, distance, layerMask, false, hits.list);
+    return hits.list.empty() ? RaycastHit2D{} : hits.list.front();
 }
 
 std::vector<RaycastHit2D> PhysicsWorld2D::RaycastAll(Vec2 origin, Vec2 direction, float distance,
                                                      uint32_t layerMask) {
-    return CastRay(origin, direction, distance, layerMask, true);
+    std::vector<RaycastHit2D> hits;
+    CastRay(origin, direction, distance, layerMask, true, hits);
+    return hits;
 }
 
 void PhysicsWorld2D::RecomputeBounds() {

@@ -1,6 +1,8 @@
 // Colliders in the physics world: attaching them to bodies and building their Box2D fixtures.
 #include "engine/physics2d/PhysicsWorld2D.h"
 
+#include "engine/core/detail/ScratchList.h"
+
 #include "engine/log/Log.h"
 #include "engine/physics2d/detail/Box2DHelpers.h"
 
@@ -239,7 +241,8 @@ void PhysicsWorld2D::UpdateShape(Collider2D& c, bool force) {
 
 void PhysicsWorld2D::BuildFixtures(Collider2D& c, const Collider2D::Affine& map) {
     auto& r = c._rt;
-    std::vector<Collider2D::ShapeDesc> shapes;
+    detail::ScratchList<Collider2D::ShapeDesc> shapeList; // re-enabled pooled colliders build here every frame
+    std::vector<Collider2D::ShapeDesc>& shapes = shapeList.list;
     c.BuildShapes(map, shapes);
     b2FixtureDef def;
     def.density = std::max(0.0f, FiniteOr(c._density, 0.0f));

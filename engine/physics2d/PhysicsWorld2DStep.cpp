@@ -90,10 +90,14 @@ void PhysicsWorld2D::Sync(bool full) {
     if (full) _refilterLayers = 0;
 
     if (!_massDirty.empty()) {
-        auto dirty = std::move(_massDirty);
-        _massDirty.clear();
+        // Swapped with a kept empty list, so that marking bodies again allocates nothing.
+        std::vector<Rigidbody2D*> dirty = std::move(_massBuffer);
+        dirty.clear();
+        std::swap(dirty, _massDirty);
         for (auto* rb : dirty)
             if (rb->_rt.massDirty) ApplyMass(*rb);
+        dirty.clear();
+        _massBuffer = std::move(dirty);
     }
     for (auto* t : _synced) t->hasChanged = false;
     _synced.clear();
@@ -117,18 +121,23 @@ void PhysicsWorld2D::FixedStep(float dt) {
     _boundsValid = false;
     ++_stepCount;
 
-    std::vector<Event> events;
+    // The dispatched list's storage is kept for the next step.
+    std::vector<Event> events = std::move(_dispatchBuffer);
+    events.clear();
     ResolveSuspects(events);
     events.reserve(events.size() + _events.size());
     for (auto& e : _events) events.push_back(std::move(e));
     _events.clear();
-    Dispatch(std::move(events));
+    Dispatch(events);
+    events.clear();
+    _dispatchBuffer = std::move(events);
 }
 
 void PhysicsWorld2D::ApplyEffectors() {
     if (_effectors.empty()) return;
-    const auto effectors = _effectors;
-    std::vector<b2Body*> pushed;
+    std::vector<AreaEffector2D*> effectors = std::move(_effectorBuffer);
+    effectors.assign(_effectors.begin(), _effectors.end());
+    std::vector<b2Body*> pushed = std::move(_pushedBuffer);
     for (AreaEffector2D* e : effectors) {
         if (!e->IsAlive() || !e->isActiveAndEnabled()) continue;
         const float magnitude = e->_forceMagnitude;
@@ -142,8 +151,9 @@ void PhysicsWorld2D::ApplyEffectors() {
         }
         const b2Vec2 force(dir.x * magnitude, dir.y * magnitude);
         pushed.clear();
-        for (Collider2D* zone : e->gameObject().GetComponents<Collider2D>()) {
-            if (!zone->_isTrigger || !InSimulation(*zone)) continue;
+        for (const auto& component : e->gameObject().components()) {
+            auto* zone = component->IsAlive() ? dynamic_cast<Collider2D*>(component.get()) : nullptr;
+            if (!zone || !zone->_isTrigger || !InSimulation(*zone)) continue;
             for (b2ContactEdge* ce = zone->_rt.body->GetContactList(); ce; ce = ce->next) {
                 b2Contact* contact = ce->contact;
                 if (!contact->IsTouching()) continue;
@@ -161,6 +171,10 @@ void PhysicsWorld2D::ApplyEffectors() {
         }
         for (b2Body* body : pushed) body->ApplyForceToCenter(force, true);
     }
+    effectors.clear();
+    pushed.clear();
+    _effectorBuffer = std::move(effectors);
+    _pushedBuffer = std::move(pushed);
 }
 
 void PhysicsWorld2D::PreStep(float dt) {

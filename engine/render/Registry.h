@@ -1,7 +1,9 @@
 #pragma once
 // Internal: the per-engine lists of enabled render components, in the order they were enabled.
+#include <cstddef>
 #include <cstdint>
 #include <map>
+#include <vector>
 
 namespace Eng::detail {
 
@@ -31,11 +33,21 @@ public:
     void Add(T* item, RegistrySlot& slot) {
         if (slot.key != 0) return;
         slot.key = ++_next;
-        _items.emplace(slot.key, item);
+        if (_spare.empty()) {
+            _items.emplace(slot.key, item);
+            return;
+        }
+        // The node of an earlier removal (pooled objects are enabled and disabled all the time).
+        auto node = std::move(_spare.back());
+        _spare.pop_back();
+        node.key() = slot.key;
+        node.mapped() = item;
+        _items.insert(std::move(node));
     }
     void Remove(RegistrySlot& slot) {
         if (slot.key == 0) return;
-        _items.erase(slot.key);
+        auto node = _items.extract(slot.key);
+        if (node && _spare.size() < kSpareNodes) _spare.push_back(std::move(node));
         slot.key = 0;
     }
     // f(item, key) in enable order. `f` must not add or remove items.
@@ -46,7 +58,9 @@ public:
     size_t size() const { return _items.size(); }
 
 private:
+    static constexpr size_t kSpareNodes = 256;
     std::map<uint64_t, T*> _items;
+    std::vector<typename std::map<uint64_t, T*>::node_type> _spare; // removed nodes, kept for reuse
     uint64_t _next = 0;
 };
 

@@ -2,6 +2,7 @@
 // Internal: activation, deactivation and destruction of objects and components.
 #include "engine/core/Component.h"
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -11,8 +12,9 @@ class Lifecycle {
 public:
     // Runs Awake/OnEnable over the objects below `roots` that are active, as one batch ordered by
     // execution order, then creation order, then hierarchy pre-order, then component index.
-    static void Activate(const std::vector<GameObject*>& roots);
-    static void Activate(GameObject* root) { Activate(std::vector<GameObject*>{root}); }
+    static void Activate(const std::vector<GameObject*>& roots) { Activate(roots.data(), roots.size()); }
+    static void Activate(GameObject* root) { Activate(&root, 1); }
+    static void Activate(GameObject* const* roots, size_t count);
     // Runs OnDisable on every enabled component below `root` that was active.
     static void Deactivate(GameObject* root);
 
@@ -36,6 +38,9 @@ public:
                                        const Vec3* position, const Quat* rotation);
 
     static void CollectPreOrder(GameObject* root, bool activeOnly, std::vector<GameObject*>& out);
+
+private:
+    static constexpr size_t kInsertionSortLimit = 32; // activation batches sorted without a buffer
 };
 
 template <class F>

@@ -59,16 +59,19 @@ inline bool Near(const Collider2D::Affine& x, const Collider2D::Affine& y) {
            Near(x.ty, y.ty);
 }
 
+// Calls `fn` on every fixture whose box overlaps the query's (the callable is held by
+// reference, so a query allocates nothing).
+template <class F>
 class AabbQuery : public b2QueryCallback {
 public:
-    explicit AabbQuery(std::function<void(b2Fixture*)> fn) : _fn(std::move(fn)) {}
+    explicit AabbQuery(F& fn) : _fn(fn) {}
     bool ReportFixture(b2Fixture* fixture) override {
         _fn(fixture);
         return true;
     }
 
 private:
-    std::function<void(b2Fixture*)> _fn;
+    F& _fn;
 };
 
 } // namespace Eng::PhysicsDetail

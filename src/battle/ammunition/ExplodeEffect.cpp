@@ -33,12 +33,20 @@ void ExplodeEffect::OnEffect() {
     if (IsExploded) return;
     EffectState = Ammunition::EffectState::OnEffect;
     const Eng::Vec3 centre = CentralPosition();
-    // Held as Refs: a hit may end a gun, a soldier or the whole battle before the next one.
-    std::vector<Eng::Ref<Eng::Collider2D>> hits;
-    for (Eng::Collider2D* c : Eng::Physics2D::OverlapCircleAll(Eng::Vec2{centre.x, centre.y}, radiusEffect, layerMask))
-        hits.emplace_back(c);
+    // Held as Refs: a hit may end a gun, a soldier or the whole battle before the next one. The
+    // lists are the effect's own, reused by every blast of the pooled effect (taken out while in
+    // use, so a blast set off from inside one gets lists of its own).
+    std::vector<Eng::Collider2D*> found = std::move(_found);
+    std::vector<Eng::Ref<Eng::Collider2D>> hits = std::move(_hits);
+    hits.clear();
+    Eng::Physics2D::OverlapCircleAll(Eng::Vec2{centre.x, centre.y}, radiusEffect, found, layerMask);
+    for (Eng::Collider2D* c : found) hits.emplace_back(c);
     for (auto& hit : hits)
         if (auto* collider = hit.get()) HitCollider(*collider);
+    hits.clear();
+    found.clear();
+    _hits = std::move(hits);
+    _found = std::move(found);
     IsExploded = true;
 }
 

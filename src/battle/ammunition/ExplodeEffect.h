@@ -3,6 +3,7 @@
 #include "src/battle/camera/CameraShakePayload.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace MorvaGames::Velk43::Ammunition {
 
@@ -31,6 +32,10 @@ public:
 protected:
     // Starts a DamageEffect on the collider's object and pushes its body.
     void HitCollider(Eng::Collider2D& collider);
+
+private:
+    std::vector<Eng::Collider2D*> _found;           // the blast's lists, kept between blasts
+    std::vector<Eng::Ref<Eng::Collider2D>> _hits;
 };
 
 // The same blast along a fan of rays: `rayCount` rays spread over `angle` degrees about the

@@ -2,15 +2,17 @@
 
 #include "engine/log/Log.h"
 
-#include <string>
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
 
 namespace MorvaGames::Ingame::GameCharacter {
 
 namespace {
 void Warn(const char* text, ArmyState state) {
-    std::string line(text);
-    line += ArmyStateName(state);
-    Eng::Log::Warning(line);
+    char line[160];
+    const int n = std::snprintf(line, sizeof line, "%s%s", text, ArmyStateName(state));
+    Eng::Log::Warning(std::string_view(line, static_cast<size_t>(std::clamp(n, 0, static_cast<int>(sizeof line) - 1))));
 }
 } // namespace
 
@@ -34,12 +36,11 @@ void ArmyAnimator::Play(Eng::AnimationClip* clip) {
 }
 
 void ArmyAnimator::OnStateChanged(ArmyState previous, ArmyState current) {
-    // Built by hand: this runs for every change of every soldier.
-    std::string line("[ArmyAnimator] State changed: ");
-    line += ArmyStateName(previous);
-    line += " -> ";
-    line += ArmyStateName(current);
-    Eng::Log::Info(line);
+    // Built on the stack: this runs for every change of every soldier.
+    char line[128];
+    const int n = std::snprintf(line, sizeof line, "[ArmyAnimator] State changed: %s -> %s", ArmyStateName(previous),
+                                ArmyStateName(current));
+    Eng::Log::Info(std::string_view(line, static_cast<size_t>(std::clamp(n, 0, static_cast<int>(sizeof line) - 1))));
 
     if (IsBase(current)) {
         _currentBase = current;
