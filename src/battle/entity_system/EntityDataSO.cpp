@@ -17,7 +17,7 @@ std::shared_ptr<EntityDataSO> EntityDataSO::Create() { return std::make_shared<E
 void EntityDataSO::Register(EntityBehaviour* entity) {
     if (!entity) return;
     const uint64_t serial = _nextSerial++;
-    _entries.push_back(Entry{Eng::Ref<EntityBehaviour>(entity), serial});
+    _entries.push_back(Entry{Eng::Ref<EntityBehaviour>(entity), serial, entity->_noWork});
     const void* identity = entity->controlBlock().get();
     auto it = _index.find(identity);
     if (it == _index.end()) {
@@ -103,12 +103,16 @@ void EntityDataSO::Walk(WalkKind kind) {
     if (_walkDepth == 0 && _holes > 0) Compact();
     ++_walkDepth;
     const uint64_t resets = _resets;
-    // Entries registered during the walk are appended above `end`: not visited. Removals leave
-    // holes, so no entry moves while the walk runs.
+    const uint8_t noWorkBit = kind == kFixed  ? EntityBehaviour::kNoFixedWork
+                              : kind == kLate ? EntityBehaviour::kNoLateWork
+                                              : uint8_t{0};
+    // Entries registered during the walk are appended above the start: not visited. Removals
+    // leave holes, so no entry moves while the walk runs.
     for (size_t index = _entries.size(); index-- > 0;) {
         if (_resets != resets) break; // emptied by a call: whatever is listed now came later
-        if (!_entries[index].ref.WasAssigned()) continue; // removed earlier in the walk
-        EntityBehaviour* entity = _entries[index].ref.get();
+        const Entry& entry = _entries[index];
+        if (!entry.ref.WasAssigned() || (entry.noWork & noWorkBit) != 0) continue; // a hole, or nothing to do
+        EntityBehaviour* entity = entry.ref.get();
         if (!entity || !entity->gameObject().activeSelf()) {
             RemoveAt(index);
             continue;
@@ -127,6 +131,8 @@ void EntityDataSO::Walk(WalkKind kind) {
                                 "Entity '" + (entity->HasGameObject() ? entity->gameObject().name() : std::string()) +
                                     "'");
         }
+        // The call may have appended entries (moving the list) or emptied it.
+        if (_resets == resets) _entries[index].noWork |= entity->_noWork;
     }
     --_walkDepth;
     if (_walkDepth == 0 && _holes > 0) Compact();

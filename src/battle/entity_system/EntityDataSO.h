@@ -24,6 +24,11 @@ class EntityBehaviour;
 // others) at the end of the walk, or at the start of the next one for removals made between
 // walks, so a removal never shifts the entries a walk is about to visit. Each entity's listed
 // positions are kept in an index by identity, so UnRegister finds its entry without a search.
+//
+// An entity whose type leaves OnFixedUpdate or OnLateUpdate at the default is passed by in the
+// walks of that kind once its first call showed it (calling it would do nothing); a destroyed or
+// inactive one is then dropped by the next walk that looks at it (at the latest the frame's
+// OnUpdate walk, which looks at every entry).
 class EntityDataSO : public Eng::Object {
 public:
     // Where the asset is made in the editor.
@@ -59,6 +64,7 @@ private:
     struct Entry {
         Eng::Ref<EntityBehaviour> ref; // never assigned: a hole left by a removal
         uint64_t serial = 0;           // registration serial, rising along the list
+        uint8_t noWork = 0;            // EntityBehaviour's no-work bits of the walks that pass it by
     };
     // Serials of one entity's listed occurrences, oldest first.
     using Occurrences = std::vector<uint64_t>;
