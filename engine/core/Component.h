@@ -43,8 +43,16 @@ public:
     virtual int ExecutionOrder() const { return 0; }
     // The per-frame hooks a component's type overrides decide what it takes part in: the
     // FixedUpdate, Update and LateUpdate walks each, and the Start phase (which it also needs
-    // before its first walk). Worked out from the type when the component is added.
-    enum Hook : uint8_t { HookStart = 1, HookFixedUpdate = 2, HookUpdate = 4, HookLateUpdate = 8 };
+    // before its first walk). Worked out from the type when the component is added. Physics
+    // sends no stay event to a pair none of whose receivers' types overrides the stay hook.
+    enum Hook : uint8_t {
+        HookStart = 1,
+        HookFixedUpdate = 2,
+        HookUpdate = 4,
+        HookLateUpdate = 8,
+        HookTriggerStay = 16,
+        HookCollisionStay = 32,
+    };
     static constexpr uint8_t WalkHooks = HookFixedUpdate | HookUpdate | HookLateUpdate;
     // The hooks of this component's type (see Hook).
     uint8_t hooks() const { return _hooks; }
@@ -107,12 +115,18 @@ private:
         else if constexpr (!std::is_same_v<decltype(&T::Update), Plain>) mask |= HookUpdate;
         if constexpr (!requires { &T::LateUpdate; }) mask |= HookLateUpdate;
         else if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Plain>) mask |= HookLateUpdate;
+        using TriggerHook = void (Component::*)(Collider2D&);
+        using CollisionHook = void (Component::*)(const Collision2D&);
+        if constexpr (!requires { &T::OnTriggerStay2D; }) mask |= HookTriggerStay;
+        else if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay2D), TriggerHook>) mask |= HookTriggerStay;
+        if constexpr (!requires { &T::OnCollisionStay2D; }) mask |= HookCollisionStay;
+        else if constexpr (!std::is_same_v<decltype(&T::OnCollisionStay2D), CollisionHook>) mask |= HookCollisionStay;
         return mask;
     }
 
     std::shared_ptr<GameObject> _gameObject; // released when the component's memory goes
     Cloner _cloner = nullptr;
-    uint8_t _hooks = HookStart | WalkHooks; // set from the type when added
+    uint8_t _hooks = HookStart | WalkHooks | HookTriggerStay | HookCollisionStay; // set from the type when added
     bool _enabled = true;
     bool _awoken = false;
     bool _enabledCalled = false; // OnEnable ran and OnDisable did not yet

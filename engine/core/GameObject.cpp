@@ -106,7 +106,9 @@ void GameObject::SetLayer(int layer) {
         Log::Error("A layer must be in the range 0 to 31");
         return;
     }
+    if (_layer == layer) return;
     _layer = layer;
+    ++s_layerEpoch;
 }
 
 int GameObject::GetComponentIndex(const Component* c) const {

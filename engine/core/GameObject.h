@@ -47,6 +47,8 @@ public:
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
     int layer() const { return _layer; }
     void SetLayer(int layer);
+    // Counts layer changes of any object in the process, so readers can tell cheaply that none changed.
+    static uint64_t LayerEpoch() { return s_layerEpoch; }
 
     Scene* scene() const { return _scene; }
     bool isTemplate() const { return _isTemplate; }
@@ -113,6 +115,7 @@ private:
     mutable bool _activeCache = false;
     mutable uint64_t _activeCacheEpoch = 0;
     static inline uint64_t s_hierarchyEpoch = 1;
+    static inline uint64_t s_layerEpoch = 0;
 };
 
 } // namespace Eng

@@ -10,6 +10,13 @@
 
 namespace Eng {
 
+namespace {
+// Exact equality: a write of the very value already held changes nothing (the math types'
+// own == is approximate).
+bool Same(const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool Same(const Quat& a, const Quat& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+} // namespace
+
 Transform::Transform(const Transform& other)
     : Component(other), _localPosition(other._localPosition), _localRotation(other._localRotation),
       _localScale(other._localScale), _eulerHint(other._eulerHint), _hasEulerHint(other._hasEulerHint) {}
@@ -24,14 +31,17 @@ void Transform::MarkChanged() {
 
 void Transform::SetLocalPosition(Vec3 p) {
     ThrowIfDestroyed();
+    if (Same(p, _localPosition)) return;
     _localPosition = p;
     MarkChanged();
 }
 
 void Transform::SetLocalRotation(Quat q) {
     ThrowIfDestroyed();
-    _localRotation = q.Normalized();
+    const Quat local = q.Normalized();
     _hasEulerHint = false;
+    if (Same(local, _localRotation)) return;
+    _localRotation = local;
     MarkChanged();
 }
 
@@ -55,6 +65,7 @@ void Transform::SetLocalEulerAngles(Vec3 euler) {
 
 void Transform::SetLocalScale(Vec3 s) {
     ThrowIfDestroyed();
+    if (Same(s, _localScale)) return;
     _localScale = s;
     MarkChanged();
 }
@@ -74,8 +85,9 @@ Vec3 Transform::position() const {
 
 void Transform::SetPosition(Vec3 p) {
     ThrowIfDestroyed();
-    if (_parent) _localPosition = _parent->worldToLocalMatrix().MultiplyPoint(p);
-    else _localPosition = p;
+    const Vec3 local = _parent ? _parent->worldToLocalMatrix().MultiplyPoint(p) : p;
+    if (Same(local, _localPosition)) return;
+    _localPosition = local;
     MarkChanged();
 }
 
@@ -86,9 +98,10 @@ Quat Transform::rotation() const {
 
 void Transform::SetRotation(Quat q) {
     ThrowIfDestroyed();
-    if (_parent) _localRotation = (_parent->rotation().Inverse() * q).Normalized();
-    else _localRotation = q.Normalized();
+    const Quat local = _parent ? (_parent->rotation().Inverse() * q).Normalized() : q.Normalized();
     _hasEulerHint = false;
+    if (Same(local, _localRotation)) return;
+    _localRotation = local;
     MarkChanged();
 }
 

@@ -67,7 +67,8 @@ public:
     void SetAsLastSibling();
     void SetAsFirstSibling();
 
-    // Set on every change of this transform or an ancestor; whoever reads poses may clear it.
+    // Set on every change of this transform or an ancestor; whoever reads poses may clear it. A
+    // write of the value already held is no change.
     bool hasChanged = true;
     // Counts changes of any transform in the process, so readers can tell cheaply that nothing moved.
     static uint64_t ChangeEpoch() { return s_changeEpoch; }

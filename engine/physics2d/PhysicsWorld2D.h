@@ -143,7 +143,8 @@ private:
     void Defer(std::function<void()> fn);
     void RunDeferred();
 
-    // Sync
+    // Sync: every body and collider when `full` or when something besides a transform changed,
+    // else those whose transform changed.
     void Sync(bool full);
     void EnsureBody(Rigidbody2D& rb);
     void Attach(Collider2D& c);
@@ -235,6 +236,7 @@ private:
     bool _syncing = false;
     bool _dirty = false; // something besides a transform changed since the last sync
     uint64_t _syncedEpoch = ~0ull; // Transform::ChangeEpoch() when transforms were last looked at
+    uint64_t _syncedLayerEpoch = ~0ull; // GameObject::LayerEpoch() when layers were last looked at
     bool _tearingDown = false;
     bool _hooked = false;
     uint64_t _stepCount = 0;

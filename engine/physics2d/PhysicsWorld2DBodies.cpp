@@ -85,8 +85,8 @@ void PhysicsWorld2D::AddBody(Rigidbody2D& rb) {
 
 void PhysicsWorld2D::RemoveBody(Rigidbody2D& rb) {
     rb._rt.active = false;
-    _dirty = true;
-    ApplyBodyEnabled(rb); // when locked, the next sync disables it
+    // Applied at once; when locked, ApplyBodyEnabled leaves it to the next sync.
+    ApplyBodyEnabled(rb);
 }
 
 void PhysicsWorld2D::ApplyBodyEnabled(Rigidbody2D& rb) {

@@ -180,6 +180,21 @@ void PhysicsWorld2D::Dispatch(std::vector<Event>& events) {
     DispatchStays();
 }
 
+namespace {
+// Whether a component of the collider's object or of its body's object overrides the stay hook
+// (the others would be called for nothing).
+bool HasStayReceiver(const Collider2D& c, const Rigidbody2D* rb, uint8_t hook) {
+    const GameObject* objects[2] = {c.HasGameObject() ? &c.gameObject() : nullptr, nullptr};
+    if (rb && rb->HasGameObject()) objects[1] = &rb->gameObject();
+    for (const GameObject* go : objects) {
+        if (!go) continue;
+        for (const auto& comp : go->components())
+            if (comp->hooks() & hook) return true;
+    }
+    return false;
+}
+} // namespace
+
 void PhysicsWorld2D::DispatchStays() {
     // Pair nodes stay put while the callbacks run: only the event loop erases pairs. The list's
     // storage is kept for the next step.
@@ -192,6 +207,8 @@ void PhysicsWorld2D::DispatchStays() {
         if (!p.delivered || p.count == 0 || p.suspect) continue;
         if (!InSimulation(*p.a) || !InSimulation(*p.b)) continue;
         if (!p.a->_rt.body->IsAwake() && !p.b->_rt.body->IsAwake()) continue;
+        const uint8_t hook = p.sensor ? Component::HookTriggerStay : Component::HookCollisionStay;
+        if (!HasStayReceiver(*p.a, p.a->_rt.rb, hook) && !HasStayReceiver(*p.b, p.b->_rt.rb, hook)) continue;
         Event e;
         e.enter = false;
         e.sensor = p.sensor;

@@ -1,6 +1,7 @@
 // The fixed step: syncing transforms to bodies, effectors, the Box2D step and the write-back.
 #include "engine/physics2d/PhysicsWorld2D.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/physics2d/AreaEffector2D.h"
 #include "engine/physics2d/LayerMask.h"
 #include "engine/physics2d/detail/Box2DHelpers.h"
@@ -28,9 +29,9 @@ void PhysicsWorld2D::Sync(bool full) {
     if (_syncing || _tearingDown || Locked()) return;
     _syncing = true;
     RunDeferred();
-    // Without a pending change only moved transforms need a look (queries come often); the
-    // step's sync also looks at every collider's layer.
-    full = full || _dirty;
+    // Without a pending change (a body, collider or shape setting, a layer or the collision
+    // matrix) only moved transforms need a look.
+    full = full || _dirty || _refilterLayers != 0 || GameObject::LayerEpoch() != _syncedLayerEpoch;
     _dirty = false;
     if (!full && _massDirty.empty() && Transform::ChangeEpoch() == _syncedEpoch) {
         // Nothing moved since the last look: a query needs no pass over the bodies.
@@ -46,7 +47,7 @@ void PhysicsWorld2D::Sync(bool full) {
         const bool want = rb._rt.active && rb._simulated;
         if (body->IsEnabled() != want) ApplyBodyEnabled(rb);
         if (!want) continue;
-        Transform& t = rb.transform();
+        Transform& t = *_bodyTransforms[i];
         if (!rb._rt.forcePose && !t.hasChanged) continue;
         _synced.push_back(&t);
         const Pose p = PoseOf(t);
@@ -87,7 +88,10 @@ void PhysicsWorld2D::Sync(bool full) {
         }
         if (r.shapeDirty || changed) UpdateShape(c, r.shapeDirty);
     }
-    if (full) _refilterLayers = 0;
+    if (full) {
+        _refilterLayers = 0;
+        _syncedLayerEpoch = GameObject::LayerEpoch();
+    }
 
     if (!_massDirty.empty()) {
         // Swapped with a kept empty list, so that marking bodies again allocates nothing.
@@ -109,7 +113,7 @@ void PhysicsWorld2D::Sync(bool full) {
 
 void PhysicsWorld2D::FixedStep(float dt) {
     if (_tearingDown || !(dt > 0.0f) || !std::isfinite(dt)) return;
-    Sync(true);
+    Sync(false);
     ApplyEffectors();
     PreStep(dt);
     _inStep = true;
@@ -230,7 +234,8 @@ void PhysicsWorld2D::PostStep() {
 }
 
 void PhysicsWorld2D::WriteBack() {
-    for (auto* rb : _bodies) {
+    for (size_t i = 0; i < _bodies.size(); ++i) {
+        Rigidbody2D* rb = _bodies[i];
         auto& r = rb->_rt;
         b2Body* body = r.body;
         if (!r.active || !body->IsEnabled() || body->GetType() == b2_staticBody) continue;
@@ -239,7 +244,7 @@ void PhysicsWorld2D::WriteBack() {
         const bool moved = pos.x != r.synced.x || pos.y != r.synced.y;
         const bool turned = angle != r.synced.angle;
         if (!moved && !turned) continue;
-        Transform& t = rb->transform();
+        Transform& t = *_bodyTransforms[i];
         if (moved) {
             const Vec3 current = t.position();
             t.SetPosition({pos.x, pos.y, current.z});

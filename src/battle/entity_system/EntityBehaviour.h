@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace MorvaGames::EntitySystem {
@@ -12,7 +13,9 @@ class EntityDataSO;
 // and OnLateUpdate after each frame's updates (see EntityDataSO for the walk).
 //
 // A subclass that overrides OnEnable or OnDisable calls the base, or the entity drops out of (or
-// never joins) the loop.
+// never joins) the loop. A subclass that overrides OnFixedUpdate or OnLateUpdate does not call the
+// base: the base tells the registry that the entity has no work of that kind, and the registry's
+// walks of that kind pass the entity by from then on.
 class EntityBehaviour : public Eng::Behaviour {
 public:
     // The registry asset; every entity of a scene points at the same one (content sets it).
@@ -21,9 +24,9 @@ public:
     // Per-frame work.
     virtual void OnUpdate() = 0;
     // Fixed-step work; nothing by default.
-    virtual void OnFixedUpdate() {}
+    virtual void OnFixedUpdate() { _noWork |= kNoFixedWork; }
     // After-frame work; nothing by default.
-    virtual void OnLateUpdate() {}
+    virtual void OnLateUpdate() { _noWork |= kNoLateWork; }
 
 protected:
     // Registers with the registry.
@@ -33,6 +36,9 @@ protected:
 
 private:
     friend class EntityDataSO;
+    static constexpr uint8_t kNoFixedWork = 1;
+    static constexpr uint8_t kNoLateWork = 2;
+    uint8_t _noWork = 0; // the walks whose hook this type leaves at the default (learnt on the first call)
 };
 
 } // namespace MorvaGames::EntitySystem

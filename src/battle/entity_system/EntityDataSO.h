@@ -1,9 +1,9 @@
 #pragma once
 #include "engine/core/Object.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace MorvaGames::EntitySystem {
@@ -17,11 +17,18 @@ class EntityBehaviour;
 // Each walk (OnUpdate, OnFixedUpdate, OnLateUpdate) runs from the last entry down to the first.
 // An entry that is destroyed, or whose own object is inactive (its own flag, not the hierarchy),
 // is removed where it stands without being called; the others are called. Entries registered
-// during a walk are not visited by it. When a call removes entries, the walk goes on with the
-// next lower index and skips an index that now lies past the end.
+// during a walk are not visited by it. An entry removed during a walk is not called by it, and
+// no entry is called twice in one walk.
 //
-// Every entry carries the serial of the last walk of each kind that called it, so an entry that
-// moved down because a call removed entries below it is not called a second time in that walk.
+// Removals leave a hole where the entry stood; the holes are closed (keeping the order of the
+// others) at the end of the walk, or at the start of the next one for removals made between
+// walks, so a removal never shifts the entries a walk is about to visit. Each entity's listed
+// positions are kept in an index by identity, so UnRegister finds its entry without a search.
+//
+// An entity whose type leaves OnFixedUpdate or OnLateUpdate at the default is passed by in the
+// walks of that kind once its first call showed it (calling it would do nothing); a destroyed or
+// inactive one is then dropped by the next walk that looks at it (at the latest the frame's
+// OnUpdate walk, which looks at every entry).
 class EntityDataSO : public Eng::Object {
 public:
     // Where the asset is made in the editor.
@@ -47,21 +54,38 @@ public:
     void ResetData();
 
     // The registered entities in order (an entry reads empty once its component is destroyed).
-    const std::vector<Eng::Ref<EntityBehaviour>>& Entities() const { return entities; }
-    int32_t Count() const { return static_cast<int32_t>(entities.size()); }
+    std::vector<Eng::Ref<EntityBehaviour>> Entities() const;
+    int32_t Count() const { return static_cast<int32_t>(_entries.size() - _holes); }
     // How many times the entity is listed.
     int32_t CountOf(const EntityBehaviour* entity) const;
 
 private:
-    enum WalkKind { kUpdate = 0, kFixed = 1, kLate = 2, kWalkKinds = 3 };
-    using Stamps = std::array<uint64_t, kWalkKinds>;
+    enum WalkKind { kUpdate, kFixed, kLate };
+    struct Entry {
+        Eng::Ref<EntityBehaviour> ref; // never assigned: a hole left by a removal
+        uint64_t serial = 0;           // registration serial, rising along the list
+        uint8_t noWork = 0;            // EntityBehaviour's no-work bits of the walks that pass it by
+    };
+    // Serials of one entity's listed occurrences, oldest first.
+    using Occurrences = std::vector<uint64_t>;
+    using Index = std::unordered_map<const void*, Occurrences>;
 
     void Walk(WalkKind kind);
-    void RemoveAt(size_t index);
+    // Leaves a hole at `position` and forgets the occurrence in the index.
+    void RemoveAt(size_t position);
+    // Closes the holes, keeping the order of the entries.
+    void Compact();
+    // The position of the entry with registration serial `serial` (it must be listed).
+    size_t PositionOf(uint64_t serial) const;
+    void Forget(const void* identity, uint64_t serial);
 
-    std::vector<Eng::Ref<EntityBehaviour>> entities;
-    std::vector<Stamps> _walkStamps; // parallel to `entities`
-    Stamps _walkSerial{};            // serial of the latest walk of each kind
+    std::vector<Entry> _entries;
+    size_t _holes = 0;
+    uint64_t _nextSerial = 1;
+    Index _index;
+    std::vector<Index::node_type> _spareNodes; // index nodes kept for reuse
+    int _walkDepth = 0;
+    uint64_t _resets = 0; // ResetData calls so far
     bool _isPause = false;
 };
 
