@@ -13,6 +13,7 @@
 #include "content/battle/CampaignBattles.h"
 #include "content/language/LanguageContent.h"
 #include "content/startup/StartupContent.h"
+#include "src/battle/ammunition/GameBattleInventory.h"
 #include "src/battle/ammunition/WeaponController.h"
 #include "src/battle/control/CommonBattleLogicController.h"
 #include "src/battle/control/CommonBattleScripting.h"
@@ -165,6 +166,10 @@ void BM_CampaignBattleFrame(benchmark::State& state, IDMapBattle battle) {
         engine.Step(kFrame);
         Immortal();
         logic->timeBattleRemain = 1e6f; // the clock never ends the measured stretch
+        // Nor does the battle stock: the player's guns never run dry.
+        for (auto* stock : Eng::Engine::FindObjectsByType<Ammo::GameBattleInventory>())
+            for (const auto& need : root->mapBattleDataConfig->GetRequireBattleItem(battle).requireItemData)
+                stock->ChangeQuantityItemInGame(need.idCategory, need.idInventoryItem, 1 << 24);
         auto* trigger = Eng::GameObject::Create("PlayerTrigger")->AddComponent<PlayerTrigger>();
         for (int i = 0; i < 300; ++i) {
             engine.Step(kFrame);
