@@ -159,15 +159,11 @@ struct Figures {
 };
 std::map<int, Figures> g_figures;
 
-void BM_BattleFrame(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    Eng::Engine engine;
-    Eng::AudioModule::Get().SetOutput(std::make_shared<DiscardAudio>());
-    Content::RegisterBattleContent();
-    const Content::BattleSceneData layout = BenchLayout(n);
-    const std::string sceneName = "BenchBattle" + std::to_string(n);
+// Loads `layout` as scene `sceneName` with a stock that never runs dry, and arms every gun to
+// fire at the gun opposite whenever it is Ready; nothing dies.
+BenchAutoFire* StartFiringBattle(Eng::Engine& engine, const std::string& sceneName, const Content::BattleSceneData& layout) {
     Eng::SceneManager::RegisterScene(sceneName, [layout](Eng::Scene&) {
-        Content::BuildTestBattleStock(layout, Content::BuildBattleScene(layout), 1 << 20); // guns that never run dry
+        Content::BuildTestBattleStock(layout, Content::BuildBattleScene(layout), 1 << 20);
     });
     Eng::SceneManager::LoadSceneAsync(sceneName);
     for (int i = 0; i < 3; ++i) engine.Step(kFrame);
@@ -175,7 +171,6 @@ void BM_BattleFrame(benchmark::State& state) {
     auto* fire = Eng::GameObject::Create("AutoFire")->AddComponent<BenchAutoFire>();
     const Content::BattleSceneData& test = Content::TestBattleData();
     for (auto* controller : Eng::Engine::FindObjectsByType<Ammo::WeaponController>()) {
-        // Steady load: nothing dies.
         if (auto* life = controller->GetComponent<MorvaGames::EntityLife::LifeEntityController>()) {
             life->maxHealth = 1 << 30;
             life->SetHealth(1 << 29);
@@ -194,6 +189,16 @@ void BM_BattleFrame(benchmark::State& state) {
                 fire->projectileTemplates.push_back(id);
         }
     }
+    return fire;
+}
+
+void BM_BattleFrame(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Eng::Engine engine;
+    Eng::AudioModule::Get().SetOutput(std::make_shared<DiscardAudio>());
+    Content::RegisterBattleContent();
+    const Content::BattleSceneData layout = BenchLayout(n);
+    BenchAutoFire* fire = StartFiringBattle(engine, "BenchBattle" + std::to_string(n), layout);
     if (static_cast<int>(fire->guns.size()) != n) {
         state.SkipWithError("the battle does not hold N guns");
         return;
@@ -288,35 +293,7 @@ void BM_SoldierFrame(benchmark::State& state) {
     layout.allySquad.clear();
     layout.enemySquad.clear();
     layout.groundMaxX = std::max(layout.groundMaxX, n * spacing + 200.0f);
-    const std::string sceneName = "BenchSoldiers" + std::to_string(n) + (console ? "c" : "");
-    Eng::SceneManager::RegisterScene(sceneName, [layout](Eng::Scene&) {
-        Content::BuildTestBattleStock(layout, Content::BuildBattleScene(layout), 1 << 20); // guns that never run dry
-    });
-    Eng::SceneManager::LoadSceneAsync(sceneName);
-    for (int i = 0; i < 3; ++i) engine.Step(kFrame);
-
-    // The guns fire at the gun opposite whenever Ready; nothing dies.
-    auto* fire = Eng::GameObject::Create("AutoFire")->AddComponent<BenchAutoFire>();
-    const Content::BattleSceneData& test = Content::TestBattleData();
-    for (auto* controller : Eng::Engine::FindObjectsByType<Ammo::WeaponController>()) {
-        if (auto* life = controller->GetComponent<MorvaGames::EntityLife::LifeEntityController>()) {
-            life->maxHealth = 1 << 30;
-            life->SetHealth(1 << 29);
-        }
-        auto* weapon = controller->Weapon();
-        const bool ally = weapon->weaponDirection == Ammo::WeaponDirection::Right;
-        if (auto* mortar = dynamic_cast<Ammo::Mortar*>(weapon); mortar && controller->RotateController()) {
-            const float target = TargetX(test, controller->transform().position().x, ally);
-            for (int pass = 0; pass < 2; ++pass) controller->RotateController()->Rotate(HighArc(*mortar, target));
-        }
-        fire->guns.emplace_back(controller);
-        if (auto* gun = dynamic_cast<Ammo::Gun*>(weapon); gun && gun->ballistic) {
-            const int32_t id = gun->ballistic->gameObject().GetInstanceID();
-            if (std::find(fire->projectileTemplates.begin(), fire->projectileTemplates.end(), id) ==
-                fire->projectileTemplates.end())
-                fire->projectileTemplates.push_back(id);
-        }
-    }
+    StartFiringBattle(engine, "BenchSoldiers" + std::to_string(n) + (console ? "c" : ""), layout);
 
     auto* allies = Eng::GameObject::Create("Allies")->AddComponent<GC::ArmyAllyManager>();
     auto* enemies = Eng::GameObject::Create("Enemies")->AddComponent<GC::ArmyEnemyManager>();
