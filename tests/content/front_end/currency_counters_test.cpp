@@ -1,7 +1,7 @@
 // The coin and star counters of the menus as the player meets them: from the home menu, by taps.
 // They show what was held before the latest change and move to the new amount when the reward
 // popup closes (a mission claim, an item purchase) or right after a quiz answer.
-#include "tests/support/PersistenceFixture.h"
+#include "tests/support/HomeMenuFixture.h"
 
 #include "content/Content.h"
 #include "content/audio/AudioContent.h"
@@ -44,49 +44,11 @@ namespace {
 // Frames of a burst: the icons' flight, the one-second delay and the one-second count.
 constexpr int kBurstFrames = 200;
 
-class CurrencyCountersTest : public PersistenceTest {
+class CurrencyCountersTest : public TestSupport::HomeMenuTest {
 protected:
-    static void SetUpTestSuite() { Content::LoadData(); }
-
     void SetUp() override {
-        PersistenceTest::SetUp();
-        Eng::Prefs::Reload();
-        Eng::LocalizationSettings::Reset();
-        Content::RegisterAll();
-        Content::ConfigureLocales();
-        root = Eng::Instantiate(*Eng::Assets::GetTemplate(Content::kGameDataScopesTemplate))->GetComponent<GameDataScopes>();
-        Eng::Instantiate(*Eng::Assets::GetTemplate(Content::kSoundManagerTemplate));
-        Eng::Instantiate(*Eng::Assets::GetTemplate(Content::kLanguageManagerTemplate));
-        Await(root->playerDataHolder->LoadDataAsync());
-        Await(root->mapBattleDataAsset->LoadDataAsync());
-        Await(root->inventoryItemDataHolder->LoadDataAsync());
-        Await(root->currencyItemDataHolder->LoadDataAsync());
-        Await(root->missionDataHolder->LoadDataAsync());
-        Eng::Prefs::SetInt(Content::kIntroShownKey, 1);
-        Eng::SceneManager::LoadSceneAsync("HomeMenu", Eng::LoadSceneMode::Single).task.Forget();
-        Frames(90 + kBurstFrames);
-    }
-    void TearDown() override {
-        Eng::LocalizationSettings::Reset();
-        PersistenceTest::TearDown();
-    }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Pump();
-    }
-    void Tap(const Eng::GameObject* go) {
-        ASSERT_NE(go, nullptr);
-        ASSERT_TRUE(go->activeInHierarchy()) << go->name() << " is not shown";
-        const auto corners = go->transformAs<Eng::RectTransform>()->GetWorldCorners();
-        const Eng::Vec3 at = (corners[0] + corners[2]) * 0.5f;
-        Eng::Input::QueuePointerDown(0, {at.x, at.y});
-        Eng::Input::QueuePointerUp(0, {at.x, at.y});
-        Frames(1);
-    }
-    template <class T>
-    void Tap(const T* component) {
-        ASSERT_NE(component, nullptr);
-        Tap(&component->gameObject());
+        HomeMenuTest::SetUp();
+        Frames(kBurstFrames);
     }
     Eng::GameObject* Find(const std::string& name) {
         for (auto* c : Eng::Engine::FindObjectsByType<Eng::Component>())
@@ -118,8 +80,6 @@ protected:
         Tap(popup->closeBtn.get());
         Frames(30);
     }
-
-    GameDataScopes* root = nullptr;
 };
 
 TEST_F(CurrencyCountersTest, TheHomeScreenCountsUpToTheHoldingsAndAClaimMovesOnlyOnceThePopupCloses) {

@@ -1,7 +1,7 @@
 // The mission list, the daily quiz and the settings as a player reaches them: from the home
 // menu, by taps on what is drawn. Each screen is also drawn offscreen into the build's
 // screenshots/ folder to look at.
-#include "tests/support/PersistenceFixture.h"
+#include "tests/support/HomeMenuFixture.h"
 
 #include "content/Content.h"
 #include "content/audio/AudioContent.h"
@@ -50,58 +50,8 @@ namespace {
 
 fs::path ShotFolder() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "screenshots"; }
 
-class FrontScreensTest : public PersistenceTest {
+class FrontScreensTest : public TestSupport::HomeMenuTest {
 protected:
-    static void SetUpTestSuite() { Content::LoadData(); }
-
-    void SetUp() override {
-        PersistenceTest::SetUp();
-        Eng::Prefs::Reload();
-        Eng::LocalizationSettings::Reset();
-        Content::RegisterAll();
-        Content::ConfigureLocales();
-        root = Eng::Instantiate(*Eng::Assets::GetTemplate(Content::kGameDataScopesTemplate))->GetComponent<GameDataScopes>();
-        Eng::Instantiate(*Eng::Assets::GetTemplate(Content::kSoundManagerTemplate));
-        Eng::Instantiate(*Eng::Assets::GetTemplate(Content::kLanguageManagerTemplate));
-        Await(root->playerDataHolder->LoadDataAsync());
-        Await(root->mapBattleDataAsset->LoadDataAsync());
-        Await(root->inventoryItemDataHolder->LoadDataAsync());
-        Await(root->currencyItemDataHolder->LoadDataAsync());
-        Await(root->missionDataHolder->LoadDataAsync());
-        // Not a first start: the intro would cover the menu.
-        Eng::Prefs::SetInt(Content::kIntroShownKey, 1);
-        Eng::SceneManager::LoadSceneAsync("HomeMenu", Eng::LoadSceneMode::Single).task.Forget();
-        Frames(90);
-    }
-    void TearDown() override {
-        Eng::LocalizationSettings::Reset();
-        PersistenceTest::TearDown();
-    }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Pump();
-    }
-    // A press and release on the middle of what the player sees of `go`.
-    void Tap(const Eng::GameObject& go) {
-        ASSERT_TRUE(go.activeInHierarchy()) << go.name() << " is not shown";
-        Eng::Vec3 at = go.transform().position();
-        if (const auto* rect = dynamic_cast<const Eng::RectTransform*>(&go.transform())) {
-            const auto corners = rect->GetWorldCorners();
-            at = (corners[0] + corners[2]) * 0.5f;
-        }
-        Eng::Input::QueuePointerDown(0, {at.x, at.y});
-        Eng::Input::QueuePointerUp(0, {at.x, at.y});
-        Frames(1);
-    }
-    void Tap(const Eng::GameObject* go) {
-        ASSERT_NE(go, nullptr);
-        Tap(*go);
-    }
-    template <class T>
-    void Tap(const T* component) {
-        ASSERT_NE(component, nullptr);
-        Tap(component->gameObject());
-    }
     Eng::GameObject* Find(const std::string& name) {
         for (auto* c : Eng::Engine::FindObjectsByType<Eng::Component>())
             if (c->gameObject().name() == name) return &c->gameObject();
@@ -124,8 +74,6 @@ protected:
             std::printf("no offscreen picture: %s\n", e.what());
         }
     }
-
-    GameDataScopes* root = nullptr;
 };
 
 TEST_F(FrontScreensTest, TheMissionButtonOpensTheListAndAClaimPaysOnceAndIsSaved) {
