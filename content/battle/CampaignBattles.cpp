@@ -103,14 +103,6 @@ Ammo::WeaponController* GunTemplate(const std::string& weapon) {
     return controller;
 }
 
-GC::ArmyController* SoldierTemplate(const std::string& soldier) {
-    Eng::GameObject* tpl = Eng::Assets::GetTemplate(SoldierTemplateKey(soldier));
-    if (!tpl) throw std::runtime_error("The soldier '" + soldier + "' cannot be built");
-    auto* army = tpl->GetComponent<GC::ArmyController>();
-    if (!army) throw std::runtime_error("The soldier '" + soldier + "' has no ArmyController");
-    return army;
-}
-
 struct BattleUi {
     GBC::IntroduceBattle* intro = nullptr;
     GBC::ScriptingUITransition* banner = nullptr;
@@ -239,12 +231,12 @@ void BuildCampaignBattle(const BattleDefinition& battle) {
             for (size_t k = 0; k < data.allies.size(); ++k) {
                 const auto& s = data.allies[k];
                 Eng::GameObject* at = Marker("AllySpawn" + std::to_string(k), &go->transform(), {s.x, battle.SurfaceY(s.x) + 0.6f, 0});
-                level.allyData.push_back({SoldierTemplate(s.soldier), &at->transform(), IDInventoryItem::None});
+                level.allyData.push_back({&SoldierTemplate(s.soldier), &at->transform(), IDInventoryItem::None});
             }
             for (size_t k = 0; k < data.enemies.size(); ++k) {
                 const auto& s = data.enemies[k];
                 Eng::GameObject* at = Marker("EnemySpawn" + std::to_string(k), &go->transform(), {s.x, battle.SurfaceY(s.x) + 0.6f, 0});
-                level.enemyData.push_back({SoldierTemplate(s.soldier), &at->transform(), IDEnemyInventoryItem::None});
+                level.enemyData.push_back({&SoldierTemplate(s.soldier), &at->transform(), IDEnemyInventoryItem::None});
             }
             offensive->offensiveLevelData.offensiveData.push_back(std::move(level));
             offensive->armyAllyManager = allies;

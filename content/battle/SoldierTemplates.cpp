@@ -189,6 +189,13 @@ void BuildSoldier(Eng::GameObject& root, const SoldierTuning& t) {
 
 std::string SoldierTemplateKey(const std::string& soldier) { return "soldier_" + soldier; }
 
+GC::ArmyController& SoldierTemplate(const std::string& soldier) {
+    Eng::GameObject* tpl = Eng::Assets::GetTemplate(SoldierTemplateKey(soldier));
+    auto* army = tpl ? tpl->GetComponent<GC::ArmyController>() : nullptr;
+    if (!army) throw std::runtime_error("The soldier '" + soldier + "' cannot be built");
+    return *army;
+}
+
 std::vector<std::string> SoldierNames() {
     std::vector<std::string> names;
     for (const auto& s : SoldierCatalogue()) names.push_back(s.name);

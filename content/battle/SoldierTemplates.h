@@ -1,4 +1,6 @@
 #pragma once
+#include "src/battle/characters/ArmyController.h"
+
 #include <string>
 #include <vector>
 
@@ -8,6 +10,8 @@ namespace Content {
 // "soldier_<name>", the soldiers' graph actions and the graph library (content/data/graphs).
 void RegisterSoldierTemplates();
 std::string SoldierTemplateKey(const std::string& soldier);
+// The soldier of the registered template of `soldier`; throws, naming it, when there is none.
+MorvaGames::Ingame::GameCharacter::ArmyController& SoldierTemplate(const std::string& soldier);
 // The soldier names of the catalogue, in file order.
 std::vector<std::string> SoldierNames();
 // Soldiers pass through each other (they stand on the ground and obstacles only).

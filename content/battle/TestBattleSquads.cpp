@@ -3,25 +3,12 @@
 #include "content/battle/FirstSoldierPick.h"
 #include "content/battle/SoldierTemplates.h"
 
-#include "engine/assets/Assets.h"
 #include "engine/core/Scene.h"
 
-#include <stdexcept>
 
 namespace Content {
 
 namespace GC = MorvaGames::Ingame::GameCharacter;
-
-namespace {
-
-const GC::ArmyController& SoldierTemplate(const std::string& soldier) {
-    Eng::GameObject* tpl = Eng::Assets::GetTemplate(SoldierTemplateKey(soldier));
-    auto* army = tpl ? tpl->GetComponent<GC::ArmyController>() : nullptr;
-    if (!army) throw std::runtime_error("The soldier '" + soldier + "' cannot be built");
-    return *army;
-}
-
-} // namespace
 
 TestSquads BuildTestSquads(const BattleSceneData& data, const BattleSceneObjects& scene, TestBattleScope& scope) {
     TestSquads made;

@@ -3,19 +3,15 @@
 #include "content/battle/SoldierTemplates.h"
 #include "src/battle/ammunition/Weapon.h"
 #include "src/battle/ammunition/WeaponController.h"
-#include "src/battle/characters/ArmyController.h"
 
-#include "engine/assets/Assets.h"
 #include "engine/di/Container.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <stdexcept>
 
 namespace Content {
 
 namespace Ammo = MorvaGames::Velk43::Ammunition;
-namespace GC = MorvaGames::Ingame::GameCharacter;
 
 namespace {
 
@@ -33,10 +29,7 @@ std::vector<MapBattleRequireItemData> Supply(const BattleSceneData& data, const 
     constexpr int32_t kMagazines = 12;
     std::vector<MapBattleRequireItemData> items;
     for (const auto& s : data.allySquad) {
-        Eng::GameObject* tpl = Eng::Assets::GetTemplate(SoldierTemplateKey(s.soldier));
-        auto* army = tpl ? tpl->GetComponent<GC::ArmyController>() : nullptr;
-        if (!army) throw std::runtime_error("The soldier '" + s.soldier + "' cannot be built");
-        for (const auto& entry : army->WeaponAnimController()) {
+        for (const auto& entry : SoldierTemplate(s.soldier).WeaponAnimController()) {
             auto* controller = entry.weaponController.get();
             if (!controller) continue;
             auto* gun = dynamic_cast<Ammo::Gun*>(controller->Weapon());
