@@ -74,6 +74,7 @@ void AnimationPlayer::Play(AnimationClip* clip, float fadeSeconds) {
         _fadeSpeed = 1.0f / fadeSeconds;
     }
     _states.push_back(std::move(state));
+    _slotsDirty = true;
 }
 
 AnimationClip* AnimationPlayer::CurrentClip() const { return _states.empty() ? nullptr : _states.back().clip.get(); }
@@ -90,7 +91,7 @@ void AnimationPlayer::Update() { Advance(Time::deltaTime()); }
 
 void AnimationPlayer::Advance(float dt) {
     // Clips destroyed meanwhile drop out.
-    std::erase_if(_states, [](const State& s) { return !s.clip; });
+    if (std::erase_if(_states, [](const State& s) { return !s.clip; }) > 0) _slotsDirty = true;
     if (_states.empty()) return;
     if (_fadeSpeed > 0.0f) {
         float step = _fadeSpeed * dt;
@@ -107,6 +108,7 @@ void AnimationPlayer::Advance(float dt) {
         }
         if (kept != _states.size() - 1) std::swap(_states[kept], _states.back());
         ++kept;
+        if (kept != _states.size()) _slotsDirty = true; // the order changes only when one drops
         for (size_t i = kept; i < _states.size(); ++i) Retire(_states[i]);
         _states.erase(_states.begin() + static_cast<std::ptrdiff_t>(kept), _states.end());
         if (_states.size() == 1) {
@@ -139,69 +141,91 @@ void AnimationPlayer::FireEvents(const AnimationClip& clip, float from, float to
         }
 }
 
+namespace {
+bool IsSpriteProperty(AnimatedProperty p) { return p == AnimatedProperty::SpriteColor || p == AnimatedProperty::SpriteImage; }
+} // namespace
+
+void AnimationPlayer::RebuildSlots() {
+    _slots.clear();
+    for (auto& s : _states) {
+        const AnimationClip& clip = *s.clip;
+        for (size_t i = 0; i < clip.tracks.size() && i < s.bindings.size(); ++i) {
+            const AnimatedProperty property = clip.tracks[i].property;
+            Binding& b = s.bindings[i];
+            const void* identity =
+                IsSpriteProperty(property) ? b.renderer.ControlIdentity() : b.transform.ControlIdentity();
+            size_t k = 0;
+            while (k < _slots.size() && !(_slots[k].identity == identity && _slots[k].property == property)) ++k;
+            if (k == _slots.size())
+                _slots.push_back(Slot{identity, property, b, nullptr, 0.0f, Vec3{}, Color{0, 0, 0, 0}, nullptr, -1.0f});
+            b.slot = static_cast<uint32_t>(k);
+        }
+    }
+    _slotsDirty = false;
+}
+
 void AnimationPlayer::ApplyPose() {
-    std::vector<Accum>& acc = _pose;
-    acc.clear();
+    if (_slotsDirty) RebuildSlots();
+    // The targets first, in one pass: each slot's liveness is looked up once a frame.
+    for (auto& slot : _slots) {
+        slot.live = IsSpriteProperty(slot.property) ? static_cast<const void*>(slot.target.renderer.get())
+                                                    : static_cast<const void*>(slot.target.transform.get());
+        slot.weight = 0.0f;
+        slot.value = Vec3{};
+        slot.color = Color{0, 0, 0, 0};
+        slot.sprite = nullptr;
+        slot.spriteWeight = -1.0f;
+    }
     for (auto& s : _states) {
         const AnimationClip& clip = *s.clip;
         float t = clip.ClipTime(s.elapsed);
-        for (size_t i = 0; i < clip.tracks.size(); ++i) {
+        const size_t tracks = std::min(clip.tracks.size(), s.bindings.size());
+        for (size_t i = 0; i < tracks; ++i) {
             const AnimationTrack& track = clip.tracks[i];
-            const Binding& b = s.bindings[i];
-            const void* target = (track.property == AnimatedProperty::SpriteColor ||
-                                  track.property == AnimatedProperty::SpriteImage)
-                                     ? static_cast<const void*>(b.renderer.get())
-                                     : static_cast<const void*>(b.transform.get());
-            if (!target) continue;
+            Slot& slot = _slots[s.bindings[i].slot];
+            if (!slot.live) continue;
             AnimationKey key;
             if (!AnimationClip::Sample(track, t, key)) continue;
-            auto it = std::find_if(acc.begin(), acc.end(), [&](const Accum& a) {
-                return a.target == target && a.property == track.property;
-            });
-            if (it == acc.end()) {
-                acc.push_back(Accum{target, track.property, 0.0f, Vec3{}, Color{0, 0, 0, 0}, nullptr, -1.0f});
-                it = acc.end() - 1;
-            }
-            it->weight += s.weight;
-            it->value += key.value * s.weight;
-            it->color = Color{it->color.r + key.color.r * s.weight, it->color.g + key.color.g * s.weight,
-                              it->color.b + key.color.b * s.weight, it->color.a + key.color.a * s.weight};
-            if (s.weight > it->spriteWeight) {
-                it->sprite = key.sprite.get();
-                it->spriteWeight = s.weight;
+            slot.weight += s.weight;
+            slot.value += key.value * s.weight;
+            slot.color = Color{slot.color.r + key.color.r * s.weight, slot.color.g + key.color.g * s.weight,
+                               slot.color.b + key.color.b * s.weight, slot.color.a + key.color.a * s.weight};
+            if (s.weight > slot.spriteWeight) {
+                slot.sprite = key.sprite.get();
+                slot.spriteWeight = s.weight;
             }
         }
     }
-    for (auto& a : acc) {
-        if (a.weight <= 0.0f) continue;
+    for (auto& a : _slots) {
+        if (!a.live || a.weight <= 0.0f) continue;
         float inv = 1.0f / a.weight;
         switch (a.property) {
         case AnimatedProperty::LocalPosition: {
-            auto* t = static_cast<Transform*>(const_cast<void*>(a.target));
+            auto* t = static_cast<Transform*>(const_cast<void*>(a.live));
             const Vec3 v = a.value * inv;
             const Vec3 now = t->localPosition();
             if (v.x != now.x || v.y != now.y || v.z != now.z) t->SetLocalPosition(v); // unchanged: no write
             break;
         }
         case AnimatedProperty::LocalRotationZ: {
-            auto* t = static_cast<Transform*>(const_cast<void*>(a.target));
+            auto* t = static_cast<Transform*>(const_cast<void*>(a.live));
             Vec3 e = t->localEulerAngles();
             if (e.z != a.value.x * inv) t->SetLocalEulerAngles({e.x, e.y, a.value.x * inv});
             break;
         }
         case AnimatedProperty::LocalScale: {
-            auto* t = static_cast<Transform*>(const_cast<void*>(a.target));
+            auto* t = static_cast<Transform*>(const_cast<void*>(a.live));
             const Vec3 v = a.value * inv;
             const Vec3 now = t->localScale();
             if (v.x != now.x || v.y != now.y || v.z != now.z) t->SetLocalScale(v);
             break;
         }
         case AnimatedProperty::SpriteColor:
-            static_cast<SpriteRenderer*>(const_cast<void*>(a.target))->color =
+            static_cast<SpriteRenderer*>(const_cast<void*>(a.live))->color =
                 Color{a.color.r * inv, a.color.g * inv, a.color.b * inv, a.color.a * inv};
             break;
         case AnimatedProperty::SpriteImage:
-            static_cast<SpriteRenderer*>(const_cast<void*>(a.target))->sprite = a.sprite;
+            static_cast<SpriteRenderer*>(const_cast<void*>(a.live))->sprite = a.sprite;
             break;
         }
     }

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Delegate.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@ private:
     struct Binding {
         Ref<Transform> transform;
         Ref<SpriteRenderer> renderer;
+        uint32_t slot = 0; // the pose slot of its target and property
     };
     struct State {
         Ref<AnimationClip> clip;
@@ -47,10 +49,14 @@ private:
         float weight = 0.0f;
         std::vector<Binding> bindings; // one per track of the clip
     };
-    // One animated property of one target, summed over the playing clips.
-    struct Accum {
-        const void* target;
+    // One animated property of one target, summed over the playing clips. The slots are the
+    // distinct (target, property) pairs of the playing clips' tracks, in the order they first
+    // appear; they are rebuilt when the playing clips change, not every frame.
+    struct Slot {
+        const void* identity; // the target's control block (nullptr: no target)
         AnimatedProperty property;
+        Binding target;       // the first binding of that pair
+        const void* live;     // the target this frame (nullptr once it is destroyed)
         float weight;
         Vec3 value;
         Color color;
@@ -62,12 +68,15 @@ private:
     // Keeps the storage of a state that drops out, for the next clip played.
     void Retire(State& state);
     void FireEvents(const AnimationClip& clip, float from, float to);
+    // Maps every binding of the playing clips to its slot.
+    void RebuildSlots();
     void ApplyPose();
 
     static constexpr size_t kSpareBindings = 4;
     std::vector<State> _states; // the current clip last
     float _fadeSpeed = 0.0f;    // weight per second; 0 while nothing fades
-    std::vector<Accum> _pose;   // ApplyPose's sums, kept between frames
+    std::vector<Slot> _slots;   // ApplyPose's sums, kept between frames
+    bool _slotsDirty = true;    // the playing clips changed since the slots were built
     std::vector<std::vector<Binding>> _spareBindings; // emptied binding lists of dropped states
 };
 
