@@ -119,16 +119,24 @@ void EnemyAgentController::OnUpdate() {
     if (_currentState != AgentState::Shooting) return;
     auto* army = armyController.get();
     const ArmyState state = army ? army->CurrentState() : ArmyState::None;
+    // The close check asks what the grenade check just asked when both radii are the same and
+    // nothing was thrown in between: its answer (and the target it stored) is taken as it is.
+    bool closeKnown = false, close = false;
     if (state == ArmyState::Sit) {
         auto* grenades = grenadeWeaponController.get();
         auto* weapon = grenades ? grenades->Weapon() : nullptr;
-        if (HasTargetInRangeAttackGrenade() && weapon && weapon->State() == Ammo::WeaponState::Ready)
+        const bool found = HasTargetInRangeAttackGrenade();
+        if (found && weapon && weapon->State() == Ammo::WeaponState::Ready) {
             grenades->OnAttackWeapon();
+        } else if (detectRadiusAttackGrenade == detectRadiusAttackNearly) {
+            closeKnown = true;
+            close = found;
+        }
     } else if (state == ArmyState::Idle) {
         if (HasTargetInRange()) FireMain();
     }
     auto* move = horizontalMovement.get();
-    if (HasTargetInRangeAttack()) {
+    if (closeKnown ? close : HasTargetInRangeAttack()) {
         if (move) move->Flip(GetTargetDirection());
         FireMain();
     } else if (move) {
