@@ -12,10 +12,11 @@
 // at each other: allied riflemen with their behaviour graphs ticking, the allied column, ducking
 // and play freeze, enemy riflemen pairing and firing, all their guns and bullets, spawned through
 // the soldier managers from the soldier templates and interleaved along the ground so that every
-// enemy has an ally within reach. Nobody dies. Besides the whole frame: the time in the graph
-// ticks and in the clip players (the same components, timed), and with 50 a side the frame with
-// the log console attached (every info line of soldier states and graph actions captured) against
-// the frame with no log listener at all.
+// enemy has an ally within reach; one random seed for every run, so every run does the same work.
+// Nobody dies. Besides the whole frame: the time in the graph ticks and in the clip players (the
+// same components, timed), and with 50 a side the frame with the log console attached (every
+// info line of soldier states and graph actions captured) against the frame with no log
+// listener at all.
 //
 // A short run (--benchmark_min_time below 0.5, as ctest's smoke run uses) warms up for 2 s of
 // game time instead of 10 s, so the artillery may not have reached its steady state yet; the
@@ -43,6 +44,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/log/Log.h"
+#include "engine/platform/Random.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/physics2d/PhysicsWorld2D.h"
 
@@ -284,6 +286,9 @@ void BM_SoldierFrame(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const bool console = state.range(1) != 0;
     Eng::Engine engine;
+    // The same battle every run: the riflemen's pairing and everything else drawn at random
+    // follow one seed, so two runs (and two builds) measure the same work.
+    Eng::Random::InitState(4242u);
     Eng::AudioModule::Get().SetOutput(std::make_shared<DiscardAudio>());
     Content::RegisterBattleContent();
     // The test battle's ground and guns, stretched to hold the soldiers.
