@@ -123,4 +123,34 @@ TEST_F(AnimationTest, SpriteKeysHoldAndColourKeysBlend) {
     EXPECT_EQ(renderer->sprite.get(), s2.get());
 }
 
+// A part destroyed while clips play drops out of the pose at once; the other parts keep moving,
+// through a cross-fade to a clip that drives the same parts.
+TEST_F(AnimationTest, APartDestroyedWhilePlayingDropsOutAndTheRestKeepsMoving) {
+    auto twoParts = [](const char* name, float to) {
+        auto clip = std::make_shared<Eng::AnimationClip>(name);
+        clip->length = 1.0f;
+        auto& body = clip->AddTrack("Body", Eng::AnimatedProperty::LocalPosition);
+        Eng::AnimationClip::AddKey(body, 0.0f, {0, 0, 0});
+        Eng::AnimationClip::AddKey(body, 1.0f, {0, to, 0});
+        auto& arm = clip->AddTrack("Body/Arm", Eng::AnimatedProperty::LocalRotationZ);
+        Eng::AnimationClip::AddKey(arm, 0.0f, {0, 0, 0});
+        Eng::AnimationClip::AddKey(arm, 1.0f, {to, 0, 0});
+        return clip;
+    };
+    auto up = twoParts("Up", 1.0f);
+    auto down = twoParts("Down", -1.0f);
+    Eng::Transform& body = *root->transform().GetChild(0);
+    player->Play(up.get());
+    Frames(3, 0.1f);
+    EXPECT_NEAR(body.localPosition().y, 0.3f, 1e-4f);
+    EXPECT_NEAR(arm->transform().localEulerAngles().z, 0.3f, 1e-4f);
+    Eng::Object::Destroy(arm);
+    Frame(0.1f);
+    EXPECT_NEAR(body.localPosition().y, 0.4f, 1e-4f);
+    player->Play(down.get(), 0.2f);
+    Frames(4, 0.1f); // half way at 0.1 s, then down alone
+    EXPECT_EQ(player->PlayingCount(), 1u);
+    EXPECT_NEAR(body.localPosition().y, -0.4f, 1e-4f);
+}
+
 } // namespace

@@ -344,4 +344,22 @@ TEST_F(SoldierAiTest, AFollowerRunsOnlyWhilePlaying) {
     EXPECT_NEAR(Vx(leader), 0.0f, 1e-3f);
 }
 
+// The soldiers pushing a follower away are looked up among those near it: one that falls pushes
+// no more from the next frame, and one that joins the column pushes from its first frame.
+TEST_F(SoldierAiTest, OnlyLivingListedAlliesPushAFollowerAway) {
+    SoldierParts leader = Ally(0);
+    SoldierParts rear = Ally(-6.5f);
+    SoldierParts front = Ally(-6.0f);
+    Frames(2);
+    EXPECT_NEAR(Vx(rear), 0.0f, 1e-3f); // 0.5 behind another: it stands
+    front.life->OnDamage(500);
+    Frame();
+    EXPECT_NEAR(Vx(rear), 3.0f, 1e-3f);
+    SoldierParts late = Ally(rear.army->transform().position().x + 0.5f);
+    Frames(2);
+    EXPECT_NEAR(Vx(rear), 0.0f, 1e-3f);
+    EXPECT_NEAR(Vx(late), 3.0f, 1e-3f);
+    EXPECT_NEAR(Vx(leader), 0.0f, 1e-3f);
+}
+
 } // namespace
