@@ -71,6 +71,33 @@ bool AnimationClip::Sample(const AnimationTrack& track, float time, AnimationKey
     return true;
 }
 
+bool AnimationClip::Sample(const AnimationTrack& track, float time, Vec3& value, Color& color, Sprite*& sprite) {
+    const auto& keys = track.keys;
+    if (keys.empty()) return false;
+    const AnimationKey* a = &keys.back();
+    const AnimationKey* b = nullptr;
+    if (time <= keys.front().time) {
+        a = &keys.front();
+    } else if (time < keys.back().time) {
+        auto next = std::upper_bound(keys.begin(), keys.end(), time,
+                                     [](float t, const AnimationKey& k) { return t < k.time; });
+        b = &*next;
+        a = &*(next - 1);
+    }
+    sprite = a->sprite.get(); // an image holds until the next key
+    if (!b || track.property == AnimatedProperty::SpriteImage) {
+        value = a->value;
+        color = a->color;
+        return true;
+    }
+    float span = b->time - a->time;
+    float f = span > 0.0f ? (time - a->time) / span : 1.0f;
+    value = a->value + (b->value - a->value) * f;
+    color = Color{a->color.r + (b->color.r - a->color.r) * f, a->color.g + (b->color.g - a->color.g) * f,
+                  a->color.b + (b->color.b - a->color.b) * f, a->color.a + (b->color.a - a->color.a) * f};
+    return true;
+}
+
 float AnimationClip::ClipTime(float elapsed) const {
     if (length <= 0.0f) return 0.0f;
     if (loop) {

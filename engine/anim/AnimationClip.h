@@ -58,6 +58,9 @@ public:
 
     // The track's value at `time` (clamped to its first and last keys); false without keys.
     static bool Sample(const AnimationTrack& track, float time, AnimationKey& out);
+    // The same value as Sample, written into its parts without copying a key (the image is the
+    // held key's, nullptr once that sprite is destroyed); false without keys.
+    static bool Sample(const AnimationTrack& track, float time, Vec3& value, Color& color, Sprite*& sprite);
     // The clip time that `elapsed` seconds of play reach (wrapped when looping, else clamped).
     float ClipTime(float elapsed) const;
 };

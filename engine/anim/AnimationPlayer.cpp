@@ -184,14 +184,16 @@ void AnimationPlayer::ApplyPose() {
             const AnimationTrack& track = clip.tracks[i];
             Slot& slot = _slots[s.bindings[i].slot];
             if (!slot.live) continue;
-            AnimationKey key;
-            if (!AnimationClip::Sample(track, t, key)) continue;
+            Vec3 value;
+            Color color;
+            Sprite* sprite = nullptr;
+            if (!AnimationClip::Sample(track, t, value, color, sprite)) continue;
             slot.weight += s.weight;
-            slot.value += key.value * s.weight;
-            slot.color = Color{slot.color.r + key.color.r * s.weight, slot.color.g + key.color.g * s.weight,
-                               slot.color.b + key.color.b * s.weight, slot.color.a + key.color.a * s.weight};
+            slot.value += value * s.weight;
+            slot.color = Color{slot.color.r + color.r * s.weight, slot.color.g + color.g * s.weight,
+                               slot.color.b + color.b * s.weight, slot.color.a + color.a * s.weight};
             if (s.weight > slot.spriteWeight) {
-                slot.sprite = key.sprite.get();
+                slot.sprite = sprite;
                 slot.spriteWeight = s.weight;
             }
         }
