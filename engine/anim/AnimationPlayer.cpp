@@ -142,7 +142,9 @@ void AnimationPlayer::FireEvents(const AnimationClip& clip, float from, float to
 }
 
 namespace {
-bool IsSpriteProperty(AnimatedProperty p) { return p == AnimatedProperty::SpriteColor || p == AnimatedProperty::SpriteImage; }
+bool IsSpriteProperty(AnimatedProperty p) {
+    return p == AnimatedProperty::SpriteColor || p == AnimatedProperty::SpriteImage;
+}
 } // namespace
 
 void AnimationPlayer::RebuildSlots() {

@@ -36,7 +36,8 @@ public:
     AllyAgentController* FindBestLeader() const;
     // Whether the probe from raycastOrigin along `direction` meets an obstacle.
     bool IsObstacleAhead(Eng::Vec2 direction) const;
-    // One frame of following.
+    // One frame of following. The others' places are taken once a frame (soldiers move only in
+    // the physics step); whether each lives is asked when it is met.
     void Moving();
     // Every agent the player does not steer forgets its leader.
     static void RefreshAllFollowers();
