@@ -13,11 +13,22 @@ void EntityBehaviour::OnEnable() {
         Eng::Log::Warning("[EntityBehaviour] No EntityDataSO set on '" + gameObject().name() + "'");
         return;
     }
+    _enabledWith = entityDataSO;
     entityDataSO->Register(this);
 }
 
 void EntityBehaviour::OnDisable() {
-    if (entityDataSO) entityDataSO->UnRegister(this);
+    std::shared_ptr<EntityDataSO> registry = std::move(_enabledWith);
+    _enabledWith.reset();
+    // The current registry loses its first entry of this entity; the one enabled with (the same
+    // one unless content swapped it meanwhile) walks the rest in full from now on.
+    if (registry) registry->Leave(this, registry == entityDataSO);
+    if (entityDataSO && entityDataSO != registry) entityDataSO->UnRegister(this);
+}
+
+void EntityBehaviour::OnDestroyRequested() {
+    Behaviour::OnDestroyRequested();
+    if (_enabledWith) _enabledWith->DestroyRequested(this);
 }
 
 } // namespace MorvaGames::EntitySystem
