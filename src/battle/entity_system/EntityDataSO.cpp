@@ -10,6 +10,10 @@
 #include <utility>
 
 namespace MorvaGames::EntitySystem {
+namespace {
+// How many entries ahead of the one being called the walk asks for the entity's memory.
+constexpr size_t kPrefetchAhead = 6;
+} // namespace
 
 EntityDataSO::EntityDataSO() : Eng::Object("EntityDataSO") {}
 
@@ -145,6 +149,11 @@ void EntityDataSO::Walk(WalkKind kind) {
     // leave holes, so no entry moves while the walk runs.
     for (size_t index = _slots.size(); index-- > 0;) {
         if (_resets != resets) break; // emptied by a call: whatever is listed now came later
+        // The entities are scattered in memory: ask for one a few entries ahead while this one runs.
+        if (index >= kPrefetchAhead) {
+            const Slot& ahead = _slots[index - kPrefetchAhead];
+            if (ahead.entity && (ahead.flags & noWorkBit) == 0) __builtin_prefetch(ahead.entity);
+        }
         const Slot slot = _slots[index];
         if (!slot.entity || (slot.flags & noWorkBit) != 0) continue; // a hole, or nothing to do
         EntityBehaviour* entity = slot.entity;
