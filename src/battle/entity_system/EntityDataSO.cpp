@@ -15,7 +15,9 @@ namespace {
 constexpr size_t kPrefetchAhead = 6;
 } // namespace
 
-EntityDataSO::EntityDataSO() : Eng::Object("EntityDataSO") {}
+EntityDataSO::EntityDataSO() : Eng::Object("EntityDataSO") {
+    _kept.reserve(16); // entities destroyed during one walk: a few at most, so none allocates
+}
 
 std::shared_ptr<EntityDataSO> EntityDataSO::Create() { return std::make_shared<EntityDataSO>(); }
 
@@ -152,7 +154,14 @@ void EntityDataSO::Walk(WalkKind kind) {
         // The entities are scattered in memory: ask for one a few entries ahead while this one runs.
         if (index >= kPrefetchAhead) {
             const Slot& ahead = _slots[index - kPrefetchAhead];
-            if (ahead.entity && (ahead.flags & noWorkBit) == 0) __builtin_prefetch(ahead.entity);
+            if (ahead.entity && (ahead.flags & noWorkBit) == 0) {
+                // Its vtable pointer, and the first lines of its own type's fields, which follow the
+                // base's.
+                const char* at = reinterpret_cast<const char*>(ahead.entity);
+                __builtin_prefetch(at);
+                __builtin_prefetch(at + sizeof(EntityBehaviour));
+                __builtin_prefetch(at + sizeof(EntityBehaviour) + 64);
+            }
         }
         const Slot slot = _slots[index];
         if (!slot.entity || (slot.flags & noWorkBit) != 0) continue; // a hole, or nothing to do
