@@ -18,12 +18,11 @@ void EntityBehaviour::OnEnable() {
 }
 
 void EntityBehaviour::OnDisable() {
-    std::shared_ptr<EntityDataSO> registry = std::move(_enabledWith);
-    _enabledWith.reset();
     // The current registry loses its first entry of this entity; the one enabled with (the same
-    // one unless content swapped it meanwhile) walks the rest in full from now on.
-    if (registry) registry->Leave(this, registry == entityDataSO);
-    if (entityDataSO && entityDataSO != registry) entityDataSO->UnRegister(this);
+    // one unless content swapped it meanwhile) walks the rest in full from now on. It stays the
+    // one told of the destroy, which may come while it is still calling this entity.
+    if (_enabledWith) _enabledWith->Leave(this, _enabledWith == entityDataSO);
+    if (entityDataSO && entityDataSO != _enabledWith) entityDataSO->UnRegister(this);
 }
 
 void EntityBehaviour::OnDestroyRequested() {

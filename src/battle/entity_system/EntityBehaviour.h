@@ -51,8 +51,8 @@ private:
     // it around each call, so it learns the answer without reading the entity).
     static inline uint8_t s_noWorkCalls = 0;
     uint8_t _noWork = 0; // the walks whose hook this type leaves at the default (learnt on the first call)
-    // The registry OnEnable registered with, until OnDisable (a copy carries it harmlessly: the
-    // registry looks entities up by identity).
+    // The registry OnEnable last registered with (a copy carries it harmlessly: the registry
+    // looks entities up by identity).
     std::shared_ptr<EntityDataSO> _enabledWith;
 };
 

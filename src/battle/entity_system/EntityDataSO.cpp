@@ -16,7 +16,9 @@ constexpr size_t kPrefetchAhead = 6;
 } // namespace
 
 EntityDataSO::EntityDataSO() : Eng::Object("EntityDataSO") {
-    _kept.reserve(16); // entities destroyed during one walk: a few at most, so none allocates
+    // Entities destroyed during one walk, and nested walks: a few at most, so none allocates.
+    _kept.reserve(16);
+    _calling.reserve(8);
 }
 
 std::shared_ptr<EntityDataSO> EntityDataSO::Create() { return std::make_shared<EntityDataSO>(); }
@@ -63,10 +65,11 @@ void EntityDataSO::Leave(EntityBehaviour* entity, bool unregister) {
 
 void EntityDataSO::DestroyRequested(EntityBehaviour* entity) {
     auto it = _index.find(entity->controlBlock().get());
-    if (it == _index.end() || it->second.empty()) return;
-    Untrack(it->second);
-    // The entity may be the one being called, or be torn down at once by a scene teardown.
-    if (_walkDepth > 0)
+    if (it != _index.end()) Untrack(it->second);
+    // A scene teardown inside a call releases the objects at once: an entity being called (even
+    // one that left the list first) keeps its memory until the walk ends. The others are safe:
+    // an untracked entry reads its entity through its Ref.
+    if (std::find(_calling.begin(), _calling.end(), entity) != _calling.end())
         if (auto self = entity->weak_from_this().lock()) _kept.push_back(std::move(self));
 }
 
@@ -178,6 +181,7 @@ void EntityDataSO::Walk(WalkKind kind) {
             keep = entity->weak_from_this().lock();
         }
         EntityBehaviour::s_noWorkCalls = 0;
+        _calling.push_back(entity);
         try {
             switch (kind) {
             case kUpdate: entity->OnUpdate(); break;
@@ -192,6 +196,7 @@ void EntityDataSO::Walk(WalkKind kind) {
                                                                                        : std::string()) +
                                     "'");
         }
+        _calling.pop_back();
         // The default hook ran: pass the entry by from now on. The call may have appended
         // entries (moving the list) or emptied it.
         const uint8_t noWork = std::exchange(EntityBehaviour::s_noWorkCalls, uint8_t{0});

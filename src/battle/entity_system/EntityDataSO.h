@@ -88,8 +88,8 @@ private:
     // The entity's disable: its first entry goes when `unregister`, and the others are looked at
     // in full from now on.
     void Leave(EntityBehaviour* entity, bool unregister);
-    // The entity's destroy request: its entries are looked at in full from now on, and during a
-    // walk its memory is kept until the walk ends.
+    // The entity's destroy request: its entries are looked at in full from now on, and when a
+    // walk is calling it, its memory is kept until the outermost walk ends.
     void DestroyRequested(EntityBehaviour* entity);
     // Marks every listed entry of the occurrences as looked at in full.
     void Untrack(const Occurrences& serials);
@@ -110,6 +110,7 @@ private:
     Index _index;
     std::vector<Index::node_type> _spareNodes; // index nodes kept for reuse
     std::vector<std::shared_ptr<Eng::Object>> _kept; // entities destroyed during the running walk
+    std::vector<const EntityBehaviour*> _calling;     // the entity each running walk is calling
     int _walkDepth = 0;
     uint64_t _resets = 0; // ResetData calls so far
     bool _isPause = false;

@@ -9,7 +9,6 @@
 #include "tests/support/EngineFixture.h"
 
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -52,12 +51,22 @@ protected:
         e->log = &log;
         e->entityDataSO = registry;
         go->SetActive(true);
-        made[id] = e;
+        objects.emplace_back(go);
         return e;
     }
 
+    // Destroys every entity made so far and empties the registry.
+    void Clear() {
+        for (auto& go : objects)
+            if (go) Eng::Destroy(go.get());
+        engine.FlushDestroys();
+        objects.clear();
+        registry->ResetData();
+        log.clear();
+    }
+
     std::shared_ptr<EntityDataSO> registry;
-    std::map<std::string, Scripted*> made;
+    std::vector<Eng::Ref<Eng::GameObject>> objects;
     Names log;
 };
 
@@ -83,10 +92,7 @@ TEST_F(EntityWalkNotifyTest, AnEntryLeftPastItsEntitysDisableIsJudgedAfresh) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (auto& [id, e] : made) Eng::Destroy(e->gameObject());
-        engine.FlushDestroys();
-        made.clear();
-        registry->ResetData();
+        Clear();
         Scripted* a = Make("A");
         registry->Register(a); // listed twice while enabled: A, A
         Make("B");             // A, A, B
@@ -102,24 +108,29 @@ TEST_F(EntityWalkNotifyTest, AnEntryLeftPastItsEntitysDisableIsJudgedAfresh) {
 }
 
 TEST_F(EntityWalkNotifyTest, AnEntityDestroyedDuringTheWalkIsNotCalledAndOutlivesItsCall) {
-    Scripted* a = Make("A");
-    Make("B");
-    Scripted* c = Make("C");
-    Scripted* d = Make("D");
-    // D destroys A below it and then tears itself down on the spot, as a scene teardown would:
-    // its own call goes on and touches it afterwards.
-    d->onUpdate = [a](Scripted& self) {
-        Eng::Destroy(a);
-        Eng::Destroy(self.gameObject());
-        Eng::Engine::Current().FlushDestroys();
-    };
-    c->onUpdate = [](Scripted& self) { self.onUpdate = nullptr; };
-    Frame();
-    EXPECT_EQ(log, (Names{"D", "C", "B"}));
-    EXPECT_EQ(registry->Count(), 2);
-    log.clear();
-    Frame();
-    EXPECT_EQ(log, (Names{"C", "B"}));
+    // D destroys A below it and then tears itself down on the spot, as a scene teardown would
+    // (first leaving the list, or not): its own call goes on and touches it afterwards.
+    for (bool leavesFirst : {false, true}) {
+        SCOPED_TRACE(leavesFirst ? "deactivated before its destroy" : "destroyed while listed");
+        Clear();
+        Scripted* a = Make("A");
+        Make("B");
+        Scripted* c = Make("C");
+        Scripted* d = Make("D");
+        d->onUpdate = [a, leavesFirst](Scripted& self) {
+            Eng::Destroy(a);
+            if (leavesFirst) self.gameObject().SetActive(false);
+            Eng::Destroy(self.gameObject());
+            Eng::Engine::Current().FlushDestroys();
+        };
+        c->onUpdate = [](Scripted& self) { self.onUpdate = nullptr; };
+        Frame();
+        EXPECT_EQ(log, (Names{"D", "C", "B"}));
+        EXPECT_EQ(registry->Count(), 2);
+        log.clear();
+        Frame();
+        EXPECT_EQ(log, (Names{"C", "B"}));
+    }
 }
 
 } // namespace
