@@ -3,6 +3,8 @@
 
 #include "engine/physics2d/Rigidbody2D.h"
 
+#include <limits>
+
 namespace MorvaGames::Velk43::Ammunition {
 
 // Turns `graphic` to the body's flight direction (plus rotationOffset) while it moves.
@@ -14,6 +16,12 @@ public:
 
     // Faces the flight when the squared speed is above 0.001; still bodies keep their angle.
     void OnUpdate() override;
+
+private:
+    // The turn about z by rotationOffset, as the half angle's sine and cosine, for the offset
+    // it was worked out for (worked out again when the offset changes).
+    float _offsetFor = std::numeric_limits<float>::quiet_NaN();
+    double _offsetSin = 0.0, _offsetCos = 1.0;
 };
 
 } // namespace MorvaGames::Velk43::Ammunition
