@@ -132,12 +132,13 @@ private:
     bool _enabledCalled = false; // OnEnable ran and OnDisable did not yet
     bool _started = false;
     bool _startQueued = false;
-    bool _inActiveList = false;
+    bool _inActiveList = false;  // has entries in the walks of the hooks it overrides
+    // Per walk (FixedUpdate, Update, LateUpdate) the index of its entry while it is listed, with
+    // kWalkPending set while the entry waits in the walk's pending list.
+    uint32_t _walkSlots[3] = {};
     uint64_t _order = 0;         // creation order
 
-    static constexpr uint32_t kWalkStarted = 1; // bits of Object::_walkWord
-    static constexpr uint32_t kWalkListed = 2;
-    static constexpr uint32_t kWalkGenStep = 4;
+    static constexpr uint32_t kWalkPending = 0x80000000u;
     std::shared_ptr<struct CancellationState> _destroyToken;
 };
 

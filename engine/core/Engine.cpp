@@ -84,13 +84,14 @@ void Engine::RunStartPhase() {
         c->_startQueued = false;
         if (!c->IsAlive() || !c->_enabledCalled || c->_started) continue;
         c->_started = true;
-        c->_walkWord |= Component::kWalkStarted;
+        s.MarkStarted(c.get());
         Lifecycle::Call(c.get(), "Start", [&] { c->Start(); });
     }
 }
 
 void Engine::Walk(int which) {
     auto& s = *_state;
+    if (s.WalkIdle(which)) return;
     s.PrepareWalk(which);
     auto& entries = s.walks[which].entries;
     // Only the components that override the hook are listed. Index access: the list is not
@@ -101,7 +102,7 @@ void Engine::Walk(int which) {
             State::ActiveEntry& e = entries[i];
             // Left the walk (disabled, destroyed or destroy requested) or not started yet.
             if (!e.Due()) continue;
-            Component* c = e.component.get();
+            Component* c = e.component;
             Lifecycle::Call(c, name, [c, &hook] { hook(c); });
         }
     };
@@ -164,8 +165,9 @@ void Engine::Step(float dt) {
     RunStartPhase();
     // 4. Fixed steps
     RunFixedSteps();
-    // 5. Task pass
-    _scheduler.RunPass(s.frameCount, s.deltaTime, s.unscaledDeltaTime);
+    // 5. Task pass (skipped when nothing waits and nothing was posted)
+    if (_scheduler.PendingCount() != 0 || MainThread::detail::HasPosts())
+        _scheduler.RunPass(s.frameCount, s.deltaTime, s.unscaledDeltaTime);
     // 6. UI events
     RunHook(_hooks.uiEvents, "UI events");
     // 7. Start, then Update
