@@ -29,12 +29,17 @@ protected:
     void Update() override { ++ticks; }
 };
 
+} // namespace
+
 // The plain design the engine frame is measured against: a component with a virtual Update,
 // laid out like the engine's minimal component (the same size, the counter at the same offset)
 // and allocated the same way (side by side in the engine's pool of that size, each behind its
 // shared-pointer header), so both loops stride through the same memory. The enabled and active
 // flags sit right after the vtable pointer, where a plain loop reads them together with the
-// pointer it calls through.
+// pointer it calls through. The types have external linkage and Update is kept out of line, so
+// the loop makes a real call per object as the engine does (a type private to this file lets
+// the compiler see every override and inline the counter into the loop).
+namespace FrameBench {
 struct PlainBase {
     virtual ~PlainBase() = default;
     virtual void Update() = 0;
@@ -44,8 +49,13 @@ struct PlainBase {
 };
 struct PlainTicker : PlainBase {
     long long ticks = 0;
-    void Update() override { ++ticks; }
+    [[gnu::noinline]] void Update() override { ++ticks; }
 };
+} // namespace FrameBench
+
+namespace {
+using FrameBench::PlainBase;
+using FrameBench::PlainTicker;
 static_assert(sizeof(PlainTicker) == sizeof(Ticker), "the plain component has the engine component's size");
 
 constexpr int kSizes[] = {256, 4096, 65536};

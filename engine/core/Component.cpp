@@ -8,14 +8,10 @@
 
 namespace Eng {
 
-Component::Component() {
-    if (HasEngine()) _order = CurrentState().nextOrder++;
-}
+Component::Component() = default;
 
 Component::Component(const Component& other)
-    : Object(other), _cloner(other._cloner), _hooks(other._hooks), _enabled(other._enabled) {
-    if (HasEngine()) _order = CurrentState().nextOrder++;
-}
+    : Object(other), _cloner(other._cloner), _hooks(other._hooks), _enabled(other._enabled) {}
 
 Component::~Component() {
     // Normally gone from the walks with its OnDisable; never leave an entry pointing at freed memory.

@@ -78,7 +78,7 @@ void Engine::RunStartPhase() {
     std::stable_sort(queue.begin(), queue.end(), [](const auto& a, const auto& b) {
         int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
         if (oa != ob) return oa < ob;
-        return a->_order < b->_order;
+        return a->GetInstanceID() < b->GetInstanceID(); // creation order
     });
     for (auto& c : queue) {
         c->_startQueued = false;

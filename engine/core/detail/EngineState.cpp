@@ -12,7 +12,7 @@ constexpr uint8_t kWalkHooks[Engine::State::kWalkCount] = {Component::HookFixedU
 
 bool Engine::State::EntryLess(const ActiveEntry& a, const ActiveEntry& b) {
     if (a.executionOrder != b.executionOrder) return a.executionOrder < b.executionOrder;
-    return a.component->_order < b.component->_order;
+    return a.component->GetInstanceID() < b.component->GetInstanceID();
 }
 
 void Engine::State::AddActive(Component* c) {

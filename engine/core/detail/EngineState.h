@@ -64,8 +64,6 @@ struct Engine::State {
     bool firstSceneLoaded = false;
     bool tearingDown = false;
 
-    uint64_t nextOrder = 1;
-
     void AddActive(Component* c);
     void RemoveActive(Component* c);
     // The component's Start phase has run: its entries become due.
@@ -84,8 +82,8 @@ struct Engine::State {
 private:
     // Clears then sets state bits on every current entry of `c` (pending ones included).
     void SetEntryState(Component* c, uint32_t clear, uint32_t set);
-    // Walk order: (execution order, creation order); only for listed entries, whose components
-    // are alive.
+    // Walk order: (execution order, creation order as instance ids follow it); only for listed
+    // entries, whose components are alive.
     static bool EntryLess(const ActiveEntry& a, const ActiveEntry& b);
     // Points the components of entries [from, end) at their positions after the list moved.
     static void Renumber(std::vector<ActiveEntry>& entries, size_t from, int which);
