@@ -32,8 +32,13 @@ void Engine::State::RemoveActive(Component* c) {
     if (!c->_inActiveList) return;
     SetEntryState(c, ActiveEntry::kListed, 0);
     c->_inActiveList = false;
-    for (int k = 0; k < kWalkCount; ++k)
-        if (c->_hooks & kWalkHooks[k]) walks[k].stale = true;
+    // Empty when called from the component's destructor.
+    std::shared_ptr<Component> self = std::static_pointer_cast<Component>(c->weak_from_this().lock());
+    for (int k = 0; k < kWalkCount; ++k) {
+        if ((c->_hooks & kWalkHooks[k]) == 0) continue;
+        walks[k].stale = true;
+        if (self) walks[k].left.push_back(self);
+    }
 }
 
 void Engine::State::SetEntryState(Component* c, uint32_t clear, uint32_t set) {
@@ -64,6 +69,9 @@ void Engine::State::PrepareWalk(int which) {
                       entries.end());
         Renumber(entries, from, which);
         list.stale = false;
+        // Released last and from a swapped list: a destructor may make another component leave.
+        list.releasing.swap(list.left);
+        list.releasing.clear();
     }
     if (list.pending.empty()) return;
     // Swapped out first: a component enabled while these are merged waits for the next walk.

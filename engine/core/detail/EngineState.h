@@ -46,6 +46,10 @@ struct Engine::State {
         std::vector<ActiveEntry> entries;
         std::vector<ActiveEntry> pending; // enabled since the last walk: merged before the next
         std::vector<ActiveEntry> merging; // scratch for the merge, kept for its capacity
+        // Components that left since the last walk, kept alive until their entries are dropped
+        // there (a destroyed component's memory lasts until the next walk, as it always did).
+        std::vector<std::shared_ptr<Component>> left;
+        std::vector<std::shared_ptr<Component>> releasing; // swapped with `left`, kept for its capacity
         bool stale = false;               // an entry left since the last walk
     };
     static constexpr int kWalkCount = 3;
