@@ -1,16 +1,19 @@
 // Cost of one headless engine frame with N components that override only Update, against a
-// plain loop making the same N virtual calls with the same enabled and active checks. The fixed
+// plain loop making the same N virtual calls with the same enabled and active checks on objects
+// of the engine component's size and allocation (see PlainBase). The fixed
 // cost of a frame with no component is measured on its own, and so are the heap allocations of
 // a frame. Memory: the heap bytes of an empty scene object (a GameObject with its Transform) and
 // of a minimal component (a Behaviour overriding only Update), as bytes allocated for N of them
 // over N (counted by this program's operator new; vector growth of the engine's lists included).
 #include "engine/core/Engine.h"
+#include "engine/core/detail/ComponentPool.h"
 
 #include "bench/CountingAllocator.h"
 #include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -26,17 +29,34 @@ protected:
     void Update() override { ++ticks; }
 };
 
-// What the engine checks before an Update, as plain fields.
+} // namespace
+
+// The plain design the engine frame is measured against: a component with a virtual Update,
+// laid out like the engine's minimal component (the same size, the counter at the same offset)
+// and allocated the same way (side by side in the engine's pool of that size, each behind its
+// shared-pointer header), so both loops stride through the same memory. The enabled and active
+// flags sit right after the vtable pointer, where a plain loop reads them together with the
+// pointer it calls through. The types have external linkage and Update is kept out of line, so
+// the loop makes a real call per object as the engine does (a type private to this file lets
+// the compiler see every override and inline the counter into the loop).
+namespace FrameBench {
 struct PlainBase {
     virtual ~PlainBase() = default;
     virtual void Update() = 0;
     bool enabled = true;
     bool active = true;
+    std::byte state[sizeof(Eng::Behaviour) - sizeof(void*) - 2] = {}; // the rest of a component's state
 };
 struct PlainTicker : PlainBase {
     long long ticks = 0;
-    void Update() override { ++ticks; }
+    [[gnu::noinline]] void Update() override { ++ticks; }
 };
+} // namespace FrameBench
+
+namespace {
+using FrameBench::PlainBase;
+using FrameBench::PlainTicker;
+static_assert(sizeof(PlainTicker) == sizeof(Ticker), "the plain component has the engine component's size");
 
 constexpr int kSizes[] = {256, 4096, 65536};
 constexpr float kFrame = 1.0f / 60.0f;
@@ -87,11 +107,15 @@ void BM_ObjectMemory(benchmark::State& state) {
 }
 
 void BM_VirtualLoop(benchmark::State& state) {
-    std::vector<std::unique_ptr<PlainBase>> objects;
-    for (int i = 0; i < state.range(0); ++i) objects.push_back(std::make_unique<PlainTicker>());
+    std::vector<std::shared_ptr<PlainTicker>> owners;
+    std::vector<PlainBase*> objects;
+    for (int i = 0; i < state.range(0); ++i) {
+        owners.push_back(Eng::detail::MakeComponent<PlainTicker>());
+        objects.push_back(owners.back().get());
+    }
     for (auto _ : state) {
-        for (auto& o : objects) {
-            benchmark::DoNotOptimize(o.get());
+        for (PlainBase* o : objects) {
+            benchmark::DoNotOptimize(o);
             if (o->enabled && o->active) o->Update();
         }
         benchmark::ClobberMemory();

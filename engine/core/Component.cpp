@@ -8,16 +8,15 @@
 
 namespace Eng {
 
-Component::Component() {
-    if (HasEngine()) _order = CurrentState().nextOrder++;
-}
+Component::Component() = default;
 
 Component::Component(const Component& other)
-    : Object(other), _cloner(other._cloner), _hooks(other._hooks), _enabled(other._enabled) {
-    if (HasEngine()) _order = CurrentState().nextOrder++;
-}
+    : Object(other), _cloner(other._cloner), _hooks(other._hooks), _enabled(other._enabled) {}
 
-Component::~Component() = default;
+Component::~Component() {
+    // Normally gone from the walks with its OnDisable; never leave an entry pointing at freed memory.
+    if (_inActiveList && HasEngine()) CurrentState().RemoveActive(this);
+}
 
 GameObject& Component::gameObject() const {
     ThrowIfDestroyed();
@@ -55,9 +54,9 @@ CancellationToken Component::GetDestroyCancellationToken() {
 }
 
 void Component::OnDestroyRequested() {
-    // Skipped by the per-frame walks from the request on. Its entries stay (and keep its memory)
-    // until the destroy disables it; OnDisable still runs with the destroy.
-    _walkWord &= ~kWalkListed;
+    // Skipped by the per-frame walks from the request on. It stays listed until the destroy
+    // disables it; OnDisable still runs with the destroy.
+    if (HasEngine()) CurrentState().MarkLeaving(this);
     if (_destroyToken) _destroyToken->Cancel();
 }
 

@@ -127,17 +127,18 @@ private:
     std::shared_ptr<GameObject> _gameObject; // released when the component's memory goes
     Cloner _cloner = nullptr;
     uint8_t _hooks = HookStart | WalkHooks | HookTriggerStay | HookCollisionStay; // set from the type when added
-    bool _enabled = true;
-    bool _awoken = false;
-    bool _enabledCalled = false; // OnEnable ran and OnDisable did not yet
-    bool _started = false;
-    bool _startQueued = false;
-    bool _inActiveList = false;
-    uint64_t _order = 0;         // creation order
+    // One bit each, so that they and the walk slots take 16 bytes.
+    bool _enabled : 1 = true;
+    bool _awoken : 1 = false;
+    bool _enabledCalled : 1 = false; // OnEnable ran and OnDisable did not yet
+    bool _started : 1 = false;
+    bool _startQueued : 1 = false;
+    bool _inActiveList : 1 = false;  // has entries in the walks of the hooks it overrides
+    // Per walk (FixedUpdate, Update, LateUpdate) the index of its entry while it is listed, with
+    // kWalkPending set while the entry waits in the walk's pending list.
+    uint32_t _walkSlots[3] = {};
 
-    static constexpr uint32_t kWalkStarted = 1; // bits of Object::_walkWord
-    static constexpr uint32_t kWalkListed = 2;
-    static constexpr uint32_t kWalkGenStep = 4;
+    static constexpr uint32_t kWalkPending = 0x80000000u;
     std::shared_ptr<struct CancellationState> _destroyToken;
 };
 

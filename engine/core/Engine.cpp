@@ -78,13 +78,13 @@ void Engine::RunStartPhase() {
     std::stable_sort(queue.begin(), queue.end(), [](const auto& a, const auto& b) {
         int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
         if (oa != ob) return oa < ob;
-        return a->_order < b->_order;
+        return a->GetInstanceID() < b->GetInstanceID(); // creation order
     });
     for (auto& c : queue) {
         c->_startQueued = false;
         if (!c->IsAlive() || !c->_enabledCalled || c->_started) continue;
         c->_started = true;
-        c->_walkWord |= Component::kWalkStarted;
+        s.MarkStarted(c.get());
         Lifecycle::Call(c.get(), "Start", [&] { c->Start(); });
     }
 }
@@ -93,15 +93,16 @@ void Engine::Walk(int which) {
     auto& s = *_state;
     s.PrepareWalk(which);
     auto& entries = s.walks[which].entries;
-    // Only the components that override the hook are listed. Index access: the list is not
-    // resized during a walk (components enabled meanwhile wait in its pending list).
+    // Only the components that override the hook are listed. The list is neither resized nor
+    // moved during a walk (components enabled meanwhile wait in its pending list).
     auto walk = [&entries](const char* name, auto hook) {
+        State::ActiveEntry* const list = entries.data();
         const size_t n = entries.size();
         for (size_t i = 0; i < n; ++i) {
-            State::ActiveEntry& e = entries[i];
+            State::ActiveEntry& e = list[i];
             // Left the walk (disabled, destroyed or destroy requested) or not started yet.
             if (!e.Due()) continue;
-            Component* c = e.component.get();
+            Component* c = e.component;
             Lifecycle::Call(c, name, [c, &hook] { hook(c); });
         }
     };
@@ -122,8 +123,8 @@ void Engine::RunFixedSteps() {
         ++steps;
         s.inFixedStep = true;
         s.fixedTime += s.fixedDeltaTime;
-        RunStartPhase();
-        Walk(0);
+        if (!s.startQueue.empty()) RunStartPhase();
+        if (!s.WalkIdle(0)) Walk(0);
         if (_hooks.physicsStep) {
             try {
                 _hooks.physicsStep(s.fixedDeltaTime);
@@ -160,17 +161,19 @@ void Engine::Step(float dt) {
     s.frameCount += 1;
     // 2. Input
     RunHook(_hooks.pumpInput, "Input");
+    // Phases with nothing to do are skipped at the call (an empty frame is mostly such calls).
     // 3. Start phase
-    RunStartPhase();
+    if (!s.startQueue.empty()) RunStartPhase();
     // 4. Fixed steps
     RunFixedSteps();
-    // 5. Task pass
-    _scheduler.RunPass(s.frameCount, s.deltaTime, s.unscaledDeltaTime);
+    // 5. Task pass (skipped when nothing waits and nothing was posted)
+    if (_scheduler.PendingCount() != 0 || MainThread::detail::HasPosts())
+        _scheduler.RunPass(s.frameCount, s.deltaTime, s.unscaledDeltaTime);
     // 6. UI events
     RunHook(_hooks.uiEvents, "UI events");
     // 7. Start, then Update
-    RunStartPhase();
-    Walk(1);
+    if (!s.startQueue.empty()) RunStartPhase();
+    if (!s.WalkIdle(1)) Walk(1);
     // 8. Tweens
     if (_hooks.tweens) {
         try {
@@ -180,9 +183,9 @@ void Engine::Step(float dt) {
         }
     }
     // 9. LateUpdate
-    Walk(2);
+    if (!s.WalkIdle(2)) Walk(2);
     // 10. Deferred destroys
-    FlushDestroys();
+    if (!s.deferredDestroy.empty()) FlushDestroys();
     // 11. Render
     RunHook(_hooks.render, "Render");
     RunHook(_hooks.endOfFrame, "End of frame");

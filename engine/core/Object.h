@@ -64,12 +64,6 @@ protected:
 private:
     int32_t _instanceId;
 
-protected:
-    // Used by components only: (walk generation << 2) | in-walk bit | started bit. It sits beside
-    // the vtable pointer so a per-frame walk reads one cache line per component.
-    uint32_t _walkWord = 0;
-
-private:
     std::string _name;
     std::shared_ptr<ControlBlock> _control;
     bool _destroyed = false;

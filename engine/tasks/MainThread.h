@@ -26,6 +26,9 @@ void SetMainThread();
 uint64_t NextSequence();
 // Takes every queued post, in the order they were made (the task pass runs them).
 std::vector<QueuedPost> TakePosts();
+// Whether a post is queued, without taking the lock (a post racing with this shows up in the
+// next check).
+bool HasPosts();
 } // namespace detail
 
 } // namespace Eng::MainThread
