@@ -1,6 +1,6 @@
 #pragma once
-// The draw interface. Once a frame, in the render phase, the renderer module advances particles
-// and trails, collects the enabled render components into a DrawList and hands it to the
+// The draw interface. Once a frame, in the render phase, the renderer module advances the busy
+// particle systems and the trails, collects the enabled render components into a DrawList and hands it to the
 // installed Renderer. The default renderer is the NullRenderer: it draws nothing and keeps the
 // list for tests. The SDL backend installs its own renderer.
 #include "engine/math/Color.h"
@@ -207,6 +207,11 @@ public:
     bool hookInstalled = false;
 
 private:
+    friend class ParticleSystem;
+    // Lists `ps` among the systems simulated each frame (when it is registered and not listed).
+    void MarkBusy(ParticleSystem& ps);
+    // Takes `ps` off that list.
+    void DropBusy(ParticleSystem& ps);
     void BuildList();
     // An empty point buffer, from last frame's strips when one is spare.
     std::vector<Vec3> TakePoints();
@@ -217,6 +222,9 @@ private:
     DrawList _list;
     std::vector<std::vector<Vec3>> _sparePoints;                // point buffers kept between frames
     std::vector<std::pair<SortKey, ParticleSystem*>> _systems; // this frame's, in draw order
+    // The systems playing or holding particles, in enable order (the others have nothing to
+    // simulate or draw); a system leaves it in the frame it is found idle.
+    std::vector<std::pair<uint64_t, ParticleSystem*>> _busy;
     bool _listStale = false; // the last render phase skipped the list
     std::mt19937 _random{0x5eed1234u};
 };
