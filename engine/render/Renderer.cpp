@@ -303,18 +303,25 @@ std::vector<Vec3> TrailRenderer::GetPositions() const {
     return out;
 }
 void TrailRenderer::GetPositions(std::vector<Vec3>& out) const {
+    const Points& pts = _points.value;
     out.clear();
-    out.reserve(_points->size());
-    for (const auto& p : _points.value) out.push_back(p.position);
+    out.reserve(pts.live());
+    for (size_t i = pts.first; i < pts.buffer.size(); ++i) out.push_back(pts.buffer[i].position);
 }
 void TrailRenderer::Advance(float now) {
-    auto& pts = _points.value;
-    // Points are recorded at rising times, so the expired ones are the oldest: a prefix.
-    auto firstKept = std::find_if(pts.begin(), pts.end(), [&](const Point& p) { return now - p.time < time; });
-    pts.erase(pts.begin(), firstKept);
+    Points& pts = _points.value;
+    // Points are recorded at rising times, so the expired ones are the oldest.
+    while (pts.first < pts.buffer.size() && now - pts.buffer[pts.first].time >= time) ++pts.first;
+    if (pts.first == pts.buffer.size()) {
+        pts.clear();
+    } else if (pts.first >= 8 && pts.first * 2 >= pts.buffer.size()) {
+        pts.buffer.erase(pts.buffer.begin(), pts.buffer.begin() + static_cast<std::ptrdiff_t>(pts.first));
+        pts.first = 0;
+    }
     if (!emitting || !isActiveAndEnabled()) return;
     const Vec3 pos = transform().position();
-    if (pts.empty() || Vec3::Distance(pts.back().position, pos) >= minVertexDistance) pts.push_back({pos, now});
+    if (pts.live() == 0 || Vec3::Distance(pts.buffer.back().position, pos) >= minVertexDistance)
+        pts.buffer.push_back({pos, now});
 }
 void TrailRenderer::OnEnable() { RenderModule::Get().trailRenderers.Add(this, _slot); }
 void TrailRenderer::OnDisable() { RenderModule::Get().trailRenderers.Remove(_slot); }
