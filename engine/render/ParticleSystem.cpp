@@ -111,6 +111,9 @@ void ParticleSystem::Spawn(int count) {
         rt.cohorts.back().count += n;
     else
         rt.cohorts.push_back({frame, startLifetime, 0.0f, n});
+    // Room for every step kept waiting, taken now (a pooled copy's first burst) rather than
+    // piecemeal in later frames.
+    if (rt.pending.capacity() < kMaxPendingSteps) rt.pending.reserve(kMaxPendingSteps);
 }
 
 void ParticleSystem::Simulate(float dt, int frame, bool integrate) {

@@ -97,7 +97,7 @@ private:
         float dt = 0;
         float gravityModifier = 0;
     };
-    static constexpr size_t kMaxPendingSteps = 64; // then they are applied even if nobody reads
+    static constexpr size_t kMaxPendingSteps = 32; // then they are applied even if nobody reads
     struct Runtime {
         std::vector<Particle> particles; // in birth order, cohort after cohort
         std::vector<Cohort> cohorts;     // in birth order
