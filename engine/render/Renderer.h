@@ -1,8 +1,8 @@
 #pragma once
 // The draw interface. Once a frame, in the render phase, the renderer module advances the busy
-// particle systems and the trails, collects the enabled render components into a DrawList and hands it to the
-// installed Renderer. The default renderer is the NullRenderer: it draws nothing and keeps the
-// list for tests. The SDL backend installs its own renderer.
+// particle systems and the trails, collects the enabled render components into a DrawList and
+// hands it to the installed Renderer. The default renderer is the NullRenderer: it draws nothing
+// and keeps the list for tests. The SDL backend installs its own renderer.
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Quat.h"
@@ -152,7 +152,9 @@ public:
     virtual ~Renderer() = default;
     // `list` is valid until the next frame's render phase.
     virtual void Draw(const DrawList& list) = 0;
-    // False: the module still advances particles and trails but builds no list and calls no Draw.
+    // False: the module still ages particles and records trails but builds no list (Draw is
+    // still called, with the list left as it was); the particles' motion is brought up to date
+    // only when someone reads it.
     virtual bool WantsDrawList() const { return true; }
 };
 
