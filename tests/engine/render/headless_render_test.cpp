@@ -126,3 +126,48 @@ TEST_F(HeadlessRenderTest, DrawOrderTiesFollowEnableOrderThroughManyDisables) {
     EXPECT_EQ(drawnIds, expected);
     EXPECT_EQ(RenderModule::Get().spriteRenderers.size(), expected.size());
 }
+
+namespace {
+
+// Two smokes that emit only from their steady rate (every particle drawn from the shared random
+// stream during the render phase), started in the order given. Returns their particles.
+std::vector<std::vector<float>> RunTwoSmokes(bool secondStartsFirst) {
+    Engine engine;
+    auto make = [](const char* name, float x) {
+        auto* go = GameObject::Create(name);
+        go->SetActive(false); // configured before it wakes
+        go->transform().SetPosition({x, 0, 0});
+        auto* ps = go->AddComponent<ParticleSystem>();
+        ps->playOnAwake = false;
+        ps->burstCount = 0;
+        ps->rateOverTime = 30;
+        ps->looping = true;
+        ps->speedVariation = 0.5f;
+        ps->startLifetime = 5;
+        go->SetActive(true);
+        return ps;
+    };
+    ParticleSystem* first = make("first", 0);
+    ParticleSystem* second = make("second", 10);
+    engine.Step(1.0f / 60.0f);
+    EXPECT_FALSE(first->isPlaying() || second->isPlaying());
+    if (secondStartsFirst) second->Play();
+    first->Play();
+    if (!secondStartsFirst) second->Play();
+    for (int i = 0; i < 20; ++i) engine.Step(1.0f / 60.0f);
+    std::vector<std::vector<float>> out;
+    for (ParticleSystem* ps : {first, second})
+        for (const auto& p : ps->particles()) out.push_back(Floats(p));
+    return out;
+}
+
+} // namespace
+
+// The systems are simulated in the order they were enabled, whichever started playing first, so
+// the effects on screen do not depend on which one the game happened to start first.
+TEST(HeadlessRender, SystemsDrawFromTheRandomStreamInEnableOrder) {
+    const auto inOrder = RunTwoSmokes(false);
+    const auto reversed = RunTwoSmokes(true);
+    ASSERT_GT(inOrder.size(), 10u);
+    EXPECT_EQ(inOrder, reversed);
+}
