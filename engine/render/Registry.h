@@ -56,11 +56,14 @@ public:
     // its turn is not.
     template <class F>
     void ForEach(F&& f) const {
-        ++_walking;
+        struct Walking { // left even when `f` throws
+            int& n;
+            explicit Walking(int& count) : n(count) { ++n; }
+            ~Walking() { --n; }
+        } walking(_walking);
         // Index-based: an Add during the walk may move the storage.
         for (size_t i = 0; i < _entries.size(); ++i)
             if (T* item = _entries[i].item) f(item, _entries[i].key);
-        --_walking;
     }
     size_t size() const { return _entries.size() - _holes; }
     // Changes whenever an item is added or removed.
