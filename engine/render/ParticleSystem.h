@@ -3,12 +3,16 @@
 // an optional steady rate, and particles that fly straight, fall with the gravity modifier and
 // fade. The renderer module simulates every enabled system once a frame on game time, after the
 // frame's updates, so a burst started in Update is seen alive in that frame and ages from the next.
+// Ages and deaths are kept per group of particles born together; the motion and colour of the
+// particles are only brought up to date when they are read or drawn, with the same steps as
+// frame by frame (so nothing is integrated for particles that die unseen under the null renderer).
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vec.h"
 #include "engine/render/Registry.h"
 #include "engine/render/Sprite.h"
 
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -68,7 +72,8 @@ public:
     bool isEmitting() const { return _rt->emitting; }
     bool isStopped() const { return !_rt->playing && _rt->particles.empty(); }
     int particleCount() const { return static_cast<int>(_rt->particles.size()); }
-    const std::vector<Particle>& particles() const { return _rt->particles; }
+    // The live particles, their motion and colour up to date.
+    const std::vector<Particle>& particles() const;
     // Seconds into the current cycle.
     float time() const { return _rt->playTime; }
 
@@ -79,17 +84,44 @@ protected:
 
 private:
     friend class RenderModule;
+    // Particles born in one frame with one lifetime: they age and die together.
+    struct Cohort {
+        int bornFrame = 0;
+        float lifetime = 0;
+        float age = 0;
+        size_t count = 0;
+    };
+    // One frame's step not yet applied to the particles' motion.
+    struct Step {
+        int frame = 0;
+        float dt = 0;
+        float gravityModifier = 0;
+    };
+    static constexpr size_t kMaxPendingSteps = 32; // then they are applied even if nobody reads
     struct Runtime {
-        std::vector<Particle> particles;
+        std::vector<Particle> particles; // in birth order, cohort after cohort
+        std::vector<Cohort> cohorts;     // in birth order
+        std::vector<Step> pending;       // in frame order
+        bool stale = false;  // steps since the particles were last brought up to date
+        int shadeFrame = 0;  // the last step: its frame and the colours it fades with
+        Color shadeStart;
+        Color shadeTint;
         bool playing = false;
         bool emitting = false;
         float playTime = 0;
         float rateCarry = 0;
+        uint64_t busyKey = 0; // its key in the module's list of busy systems (0: not listed)
     };
     void Spawn(int count);
-    void Simulate(float dt, int frame);
+    // One frame: ages, deaths and emission; `integrate` also brings the motion up to date.
+    void Simulate(float dt, int frame, bool integrate);
+    // Applies the pending steps to every live particle and gives it its age and colour.
+    void CatchUp() const;
+    void ClearParticles();
+    // Playing or holding particles: the module simulates it each frame.
+    bool busy() const { return _rt->playing || !_rt->particles.empty(); }
 
-    detail::Transient<Runtime> _rt;
+    mutable detail::Transient<Runtime> _rt; // brought up to date when read
     detail::RegistrySlot _slot;
 };
 

@@ -103,15 +103,41 @@ void RenderModule::RenderFrame() {
     const float dt = Time::deltaTime();
     const int frame = Time::frameCount();
     const float now = Time::time();
-    particleSystems.ForEach([&](ParticleSystem* ps, uint64_t) {
-        if (ps->IsAlive() && ps->isActiveAndEnabled()) ps->Simulate(dt, frame);
-    });
+    const bool drawing = _renderer->WantsDrawList();
+    // Simulating an idle system changes nothing, so only the busy ones are walked, in enable
+    // order as before (the order in which they draw from the shared random stream). Simulate
+    // never lists or drops a system. Without a list to draw, the particles' motion waits until
+    // someone reads it.
+    size_t kept = 0;
+    for (size_t i = 0; i < _busy.size(); ++i) {
+        ParticleSystem* ps = _busy[i].second;
+        if (ps->IsAlive() && ps->isActiveAndEnabled()) ps->Simulate(dt, frame, drawing);
+        if (ps->busy()) _busy[kept++] = _busy[i];
+        else ps->_rt->busyKey = 0;
+    }
+    _busy.resize(kept);
     trailRenderers.ForEach([&](TrailRenderer* tr, uint64_t) {
         if (tr->IsAlive()) tr->Advance(now);
     });
-    _listStale = !_renderer->WantsDrawList();
+    _listStale = !drawing;
     if (!_listStale) BuildList();
     _renderer->Draw(_list);
+}
+
+void RenderModule::MarkBusy(ParticleSystem& ps) {
+    const uint64_t key = ps._slot.key;
+    if (ps._rt->busyKey != 0 || key == 0) return;
+    auto at = std::lower_bound(_busy.begin(), _busy.end(), key, [](const auto& e, uint64_t k) { return e.first < k; });
+    _busy.insert(at, {key, &ps});
+    ps._rt->busyKey = key;
+}
+
+void RenderModule::DropBusy(ParticleSystem& ps) {
+    const uint64_t key = ps._rt->busyKey;
+    if (key == 0) return;
+    auto at = std::lower_bound(_busy.begin(), _busy.end(), key, [](const auto& e, uint64_t k) { return e.first < k; });
+    if (at != _busy.end() && at->second == &ps) _busy.erase(at);
+    ps._rt->busyKey = 0;
 }
 
 std::vector<Vec3> RenderModule::TakePoints() {
@@ -182,11 +208,12 @@ void RenderModule::BuildList() {
               [](const SpriteDraw& a, const SpriteDraw& b) { return a.key < b.key; });
 
     // The systems are put in order (each has a key of its own), then their particles listed.
+    // An idle system holds no particle, so the busy ones are all there is to draw.
     _systems.clear();
-    particleSystems.ForEach([&](ParticleSystem* ps, uint64_t seq) {
-        if (!ps->IsAlive() || !ps->isActiveAndEnabled()) return;
+    for (const auto& [seq, ps] : _busy) {
+        if (!ps->IsAlive() || !ps->isActiveAndEnabled() || ps->particles().empty()) continue;
         _systems.emplace_back(SortKey{SortingLayers::ValueOf(ps->sortingLayerName), ps->sortingOrder, seq}, ps);
-    });
+    }
     std::sort(_systems.begin(), _systems.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [key, ps] : _systems)
         for (const auto& p : ps->particles()) _list.particles.push_back({key, p.position, p.size, p.color, ps->particleSprite});
@@ -276,16 +303,25 @@ std::vector<Vec3> TrailRenderer::GetPositions() const {
     return out;
 }
 void TrailRenderer::GetPositions(std::vector<Vec3>& out) const {
+    const Points& pts = _points.value;
     out.clear();
-    out.reserve(_points->size());
-    for (const auto& p : _points.value) out.push_back(p.position);
+    out.reserve(pts.live());
+    for (size_t i = pts.first; i < pts.buffer.size(); ++i) out.push_back(pts.buffer[i].position);
 }
 void TrailRenderer::Advance(float now) {
-    auto& pts = _points.value;
-    std::erase_if(pts, [&](const Point& p) { return now - p.time >= time; });
+    Points& pts = _points.value;
+    // Points are recorded at rising times, so the expired ones are the oldest.
+    while (pts.first < pts.buffer.size() && now - pts.buffer[pts.first].time >= time) ++pts.first;
+    if (pts.first == pts.buffer.size()) {
+        pts.clear();
+    } else if (pts.first >= 8 && pts.first * 2 >= pts.buffer.size()) {
+        pts.buffer.erase(pts.buffer.begin(), pts.buffer.begin() + static_cast<std::ptrdiff_t>(pts.first));
+        pts.first = 0;
+    }
     if (!emitting || !isActiveAndEnabled()) return;
     const Vec3 pos = transform().position();
-    if (pts.empty() || Vec3::Distance(pts.back().position, pos) >= minVertexDistance) pts.push_back({pos, now});
+    if (pts.live() == 0 || Vec3::Distance(pts.buffer.back().position, pos) >= minVertexDistance)
+        pts.buffer.push_back({pos, now});
 }
 void TrailRenderer::OnEnable() { RenderModule::Get().trailRenderers.Add(this, _slot); }
 void TrailRenderer::OnDisable() { RenderModule::Get().trailRenderers.Remove(_slot); }

@@ -1,8 +1,8 @@
 #pragma once
-// The draw interface. Once a frame, in the render phase, the renderer module advances particles
-// and trails, collects the enabled render components into a DrawList and hands it to the
-// installed Renderer. The default renderer is the NullRenderer: it draws nothing and keeps the
-// list for tests. The SDL backend installs its own renderer.
+// The draw interface. Once a frame, in the render phase, the renderer module advances the busy
+// particle systems and the trails, collects the enabled render components into a DrawList and
+// hands it to the installed Renderer. The default renderer is the NullRenderer: it draws nothing
+// and keeps the list for tests. The SDL backend installs its own renderer.
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Quat.h"
@@ -152,7 +152,9 @@ public:
     virtual ~Renderer() = default;
     // `list` is valid until the next frame's render phase.
     virtual void Draw(const DrawList& list) = 0;
-    // False: the module still advances particles and trails but builds no list and calls no Draw.
+    // False: the module still ages particles and records trails but builds no list (Draw is
+    // still called, with the list left as it was); the particles' motion is brought up to date
+    // only when someone reads it.
     virtual bool WantsDrawList() const { return true; }
 };
 
@@ -207,6 +209,11 @@ public:
     bool hookInstalled = false;
 
 private:
+    friend class ParticleSystem;
+    // Lists `ps` among the systems simulated each frame (when it is registered and not listed).
+    void MarkBusy(ParticleSystem& ps);
+    // Takes `ps` off that list.
+    void DropBusy(ParticleSystem& ps);
     void BuildList();
     // An empty point buffer, from last frame's strips when one is spare.
     std::vector<Vec3> TakePoints();
@@ -217,6 +224,9 @@ private:
     DrawList _list;
     std::vector<std::vector<Vec3>> _sparePoints;                // point buffers kept between frames
     std::vector<std::pair<SortKey, ParticleSystem*>> _systems; // this frame's, in draw order
+    // The systems playing or holding particles, in enable order (the others have nothing to
+    // simulate or draw); a system leaves it in the frame it is found idle.
+    std::vector<std::pair<uint64_t, ParticleSystem*>> _busy;
     bool _listStale = false; // the last render phase skipped the list
     std::mt19937 _random{0x5eed1234u};
 };

@@ -89,7 +89,7 @@ public:
     void SetWidth(float width) { startWidth = endWidth = width; }
     // Removes every recorded point (a pooled projectile clears its trail before it is moved).
     void Clear();
-    int positionCount() const { return static_cast<int>(_points->size()); }
+    int positionCount() const { return static_cast<int>(_points->live()); }
     // Oldest first; zero for an index out of range.
     Vec3 GetPosition(int index) const;
     std::vector<Vec3> GetPositions() const;
@@ -107,10 +107,22 @@ private:
         Vec3 position;
         float time;
     };
+    // The recorded points from `first` on, oldest first. Expired points leave from the front by
+    // moving `first`; the buffer is squeezed once the gone ones make up half of it.
+    struct Points {
+        std::vector<Point> buffer;
+        size_t first = 0;
+        size_t live() const { return buffer.size() - first; }
+        const Point& operator[](size_t i) const { return buffer[first + i]; }
+        void clear() {
+            buffer.clear();
+            first = 0;
+        }
+    };
     // Records this frame's position (game time `now`) and drops expired points.
     void Advance(float now);
 
-    detail::Transient<std::vector<Point>> _points;
+    detail::Transient<Points> _points;
     detail::RegistrySlot _slot;
 };
 
