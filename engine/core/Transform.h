@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/TransformWatcher.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec.h"
@@ -72,6 +73,10 @@ public:
     bool hasChanged = true;
     // Counts changes of any transform in the process, so readers can tell cheaply that nothing moved.
     static uint64_t ChangeEpoch() { return s_changeEpoch; }
+    // Tells `watcher` of every later change of this pose (it stops watching any other transform).
+    void AddWatcher(TransformWatcher& watcher);
+    // Stops telling `watcher` (nothing when it does not watch this transform).
+    void RemoveWatcher(TransformWatcher& watcher);
 
 protected:
     void MarkChanged();
@@ -94,6 +99,7 @@ private:
     bool _hasEulerHint = false;
     Transform* _parent = nullptr;
     std::vector<std::shared_ptr<GameObject>> _children;
+    TransformWatcher* _watchers = nullptr; // singly linked through TransformWatcher::_next
     static inline uint64_t s_changeEpoch = 0;
 };
 
