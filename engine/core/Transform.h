@@ -77,6 +77,20 @@ public:
     void AddWatcher(TransformWatcher& watcher);
     // Stops telling `watcher` (nothing when it does not watch this transform).
     void RemoveWatcher(TransformWatcher& watcher);
+    // While one lives, writes to the transform do not tell its own watchers (its descendants'
+    // are told): for a watcher writing back a pose all the transform's watchers already hold.
+    // No watcher may be added to or removed from the transform meanwhile.
+    class QuietWrite {
+    public:
+        explicit QuietWrite(Transform& t) : _t(t), _saved(t._watchers) { t._watchers = nullptr; }
+        ~QuietWrite() { _t._watchers = _saved; }
+        QuietWrite(const QuietWrite&) = delete;
+        QuietWrite& operator=(const QuietWrite&) = delete;
+
+    private:
+        Transform& _t;
+        TransformWatcher* _saved;
+    };
 
 protected:
     void MarkChanged();

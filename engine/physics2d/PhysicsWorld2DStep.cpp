@@ -350,7 +350,9 @@ void PhysicsWorld2D::WriteBack() {
         const bool turned = angle != r.synced.angle;
         if (!moved && !turned) continue;
         Transform& t = *_bodyTransforms[i];
+        // The body and its colliders know this pose already.
         _writingBack = rb;
+        Transform::QuietWrite quiet(t);
         if (moved) {
             const Vec3 current = t.position();
             t.SetPosition({pos.x, pos.y, current.z});
