@@ -18,8 +18,8 @@ bool Same(const Quat& a, const Quat& b) { return a.x == b.x && a.y == b.y && a.z
 } // namespace
 
 Transform::Transform(const Transform& other)
-    : Component(other), _localPosition(other._localPosition), _localRotation(other._localRotation),
-      _localScale(other._localScale), _eulerHint(other._eulerHint), _hasEulerHint(other._hasEulerHint) {}
+    : Component(other), _hasEulerHint(other._hasEulerHint), _localPosition(other._localPosition),
+      _localRotation(other._localRotation), _localScale(other._localScale), _eulerHint(other._eulerHint) {}
 
 Transform::~Transform() {
     for (TransformWatcher* w = _watchers; w;) {

@@ -105,15 +105,16 @@ private:
 
     void RemoveChild(GameObject* child);
 
+    // What a write reads and marks sits in the two cache lines after hasChanged.
+    bool _hasEulerHint = false;
+    TransformWatcher* _watchers = nullptr; // singly linked through TransformWatcher::_next
+    Transform* _parent = nullptr;
+    std::vector<std::shared_ptr<GameObject>> _children;
     Vec3 _localPosition{};
     Quat _localRotation{};
     Vec3 _localScale{1, 1, 1};
     // The Euler angles last set, returned while the rotation is unchanged (so a set 45 reads 45).
     Vec3 _eulerHint{};
-    bool _hasEulerHint = false;
-    Transform* _parent = nullptr;
-    std::vector<std::shared_ptr<GameObject>> _children;
-    TransformWatcher* _watchers = nullptr; // singly linked through TransformWatcher::_next
     static inline uint64_t s_changeEpoch = 0;
 };
 

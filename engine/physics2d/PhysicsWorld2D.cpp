@@ -57,6 +57,7 @@ PhysicsWorld2D::~PhysicsWorld2D() {
     }
     _bodies.clear();
     _bodyTransforms.clear();
+    _bodySlots.clear();
     _colliders.clear();
     _colliderTransforms.clear();
     _effectors.clear();

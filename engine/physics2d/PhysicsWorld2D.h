@@ -226,8 +226,14 @@ private:
     uint32_t _collisionMask[32];
     uint32_t _refilterLayers = 0;
 
+    // Per body, in the body list's order: what the write-back reads for every body.
+    struct BodySlot {
+        b2Body* body;
+        Pose synced; // the pose last pushed to or read from the body
+    };
     std::vector<Rigidbody2D*> _bodies;        // bodies that exist in Box2D
     std::vector<Transform*> _bodyTransforms;  // their transforms, same order
+    std::vector<BodySlot> _bodySlots;         // same order
     std::vector<Collider2D*> _colliders;      // registered (enabled, active) colliders
     std::vector<Transform*> _colliderTransforms;
     std::vector<AreaEffector2D*> _effectors;

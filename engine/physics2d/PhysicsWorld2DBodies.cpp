@@ -51,7 +51,7 @@ void PhysicsWorld2D::EnsureBody(Rigidbody2D& rb) {
     r.index = static_cast<int>(_bodies.size());
     _bodies.push_back(&rb);
     _bodyTransforms.push_back(&rb.transform());
-    r.synced = {p.x, p.y, p.angle};
+    _bodySlots.push_back({body, p});
     r.forcePose = false;
     r.moved = false;
     r.watch.self = &rb;
@@ -108,7 +108,7 @@ void PhysicsWorld2D::ApplyBodyEnabled(Rigidbody2D& rb) {
         // Back in the simulation: start at the transform's pose.
         const Pose p = PoseOf(rb.transform());
         body->SetTransform({p.x, p.y}, p.angle);
-        rb._rt.synced = p;
+        _bodySlots[static_cast<size_t>(rb._rt.index)].synced = p;
         rb._rt.forcePose = false;
         body->SetEnabled(true);
         body->SetAwake(true);
@@ -151,6 +151,8 @@ void PhysicsWorld2D::DestroyBody(Rigidbody2D& rb) {
         _bodies.pop_back();
         _bodyTransforms[static_cast<size_t>(index)] = _bodyTransforms.back();
         _bodyTransforms.pop_back();
+        _bodySlots[static_cast<size_t>(index)] = _bodySlots.back();
+        _bodySlots.pop_back();
     }
     std::erase(_massDirty, &rb);
     rb._rt.body = nullptr;

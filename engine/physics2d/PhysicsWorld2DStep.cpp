@@ -149,10 +149,10 @@ void PhysicsWorld2D::SyncBody(Rigidbody2D& rb) {
     Transform& t = rb.transform();
     t.hasChanged = false;
     const Pose p = PoseOf(t);
-    const Pose& s = r.synced;
+    Pose& s = _bodySlots[static_cast<size_t>(r.index)].synced;
     if (r.forcePose || Differs(p.x, p.y, p.angle, s.x, s.y, s.angle)) {
         Teleport(body, p);
-        r.synced = p;
+        s = p;
     }
     r.forcePose = false;
 }
@@ -339,16 +339,18 @@ void PhysicsWorld2D::PostStep() {
 }
 
 void PhysicsWorld2D::WriteBack() {
-    for (size_t i = 0; i < _bodies.size(); ++i) {
-        Rigidbody2D* rb = _bodies[i];
-        auto& r = rb->_rt;
-        b2Body* body = r.body;
-        if (!r.active || !body->IsEnabled() || body->GetType() == b2_staticBody) continue;
+    // The dense slots first: only a body that moved is looked at further.
+    for (size_t i = 0; i < _bodySlots.size(); ++i) {
+        BodySlot& slot = _bodySlots[i];
+        b2Body* body = slot.body;
+        if (!body->IsEnabled() || body->GetType() == b2_staticBody) continue;
         const b2Vec2 pos = body->GetPosition();
         const float angle = body->GetAngle();
-        const bool moved = pos.x != r.synced.x || pos.y != r.synced.y;
-        const bool turned = angle != r.synced.angle;
+        const bool moved = pos.x != slot.synced.x || pos.y != slot.synced.y;
+        const bool turned = angle != slot.synced.angle;
         if (!moved && !turned) continue;
+        Rigidbody2D* rb = _bodies[i];
+        if (!rb->_rt.active) continue;
         Transform& t = *_bodyTransforms[i];
         // The body and its colliders know this pose already.
         _writingBack = rb;
@@ -360,10 +362,10 @@ void PhysicsWorld2D::WriteBack() {
         if (turned) {
             // A turn about the local z axis keeps the X and Y Euler angles (and a mirror).
             const float sign = MirrorSign(t.rotation());
-            t.Rotate(0.0f, 0.0f, sign * (angle - r.synced.angle) * Mathf::Rad2Deg);
+            t.Rotate(0.0f, 0.0f, sign * (angle - slot.synced.angle) * Mathf::Rad2Deg);
         }
         _writingBack = nullptr;
-        r.synced = {pos.x, pos.y, angle};
+        slot.synced = {pos.x, pos.y, angle};
         t.hasChanged = false;
     }
 }

@@ -147,7 +147,6 @@ private:
         Vec2 frozenPosition;
         Vec2 velocity;           // kept while there is no body
         float angularVelocity = 0; // radians per second, kept while there is no body
-        Pose synced;             // the pose last pushed to or read from the body
         std::vector<Collider2D*> colliders;
         Watch watch;
     };
