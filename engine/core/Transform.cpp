@@ -18,14 +18,45 @@ bool Same(const Quat& a, const Quat& b) { return a.x == b.x && a.y == b.y && a.z
 } // namespace
 
 Transform::Transform(const Transform& other)
-    : Component(other), _localPosition(other._localPosition), _localRotation(other._localRotation),
-      _localScale(other._localScale), _eulerHint(other._eulerHint), _hasEulerHint(other._hasEulerHint) {}
+    : Component(other), _hasEulerHint(other._hasEulerHint), _localPosition(other._localPosition),
+      _localRotation(other._localRotation), _localScale(other._localScale), _eulerHint(other._eulerHint) {}
 
-Transform::~Transform() = default;
+Transform::~Transform() {
+    for (TransformWatcher* w = _watchers; w;) {
+        TransformWatcher* next = w->_next;
+        w->_watched = nullptr;
+        w->_next = nullptr;
+        w = next;
+    }
+}
+
+TransformWatcher::~TransformWatcher() {
+    if (_watched) _watched->RemoveWatcher(*this);
+}
+
+void Transform::AddWatcher(TransformWatcher& watcher) {
+    if (watcher._watched == this) return;
+    if (watcher._watched) watcher._watched->RemoveWatcher(watcher);
+    watcher._watched = this;
+    watcher._next = _watchers;
+    _watchers = &watcher;
+}
+
+void Transform::RemoveWatcher(TransformWatcher& watcher) {
+    if (watcher._watched != this) return;
+    for (TransformWatcher** link = &_watchers; *link; link = &(*link)->_next) {
+        if (*link != &watcher) continue;
+        *link = watcher._next;
+        break;
+    }
+    watcher._watched = nullptr;
+    watcher._next = nullptr;
+}
 
 void Transform::MarkChanged() {
     ++s_changeEpoch;
     hasChanged = true;
+    for (TransformWatcher* w = _watchers; w; w = w->_next) w->OnTransformChanged();
     for (auto& c : _children) c->_transform->MarkChanged();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/TransformWatcher.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec.h"
@@ -72,6 +73,24 @@ public:
     bool hasChanged = true;
     // Counts changes of any transform in the process, so readers can tell cheaply that nothing moved.
     static uint64_t ChangeEpoch() { return s_changeEpoch; }
+    // Tells `watcher` of every later change of this pose (it stops watching any other transform).
+    void AddWatcher(TransformWatcher& watcher);
+    // Stops telling `watcher` (nothing when it does not watch this transform).
+    void RemoveWatcher(TransformWatcher& watcher);
+    // While one lives, writes to the transform do not tell its own watchers (its descendants'
+    // are told): for a watcher writing back a pose all the transform's watchers already hold.
+    // No watcher may be added to or removed from the transform meanwhile.
+    class QuietWrite {
+    public:
+        explicit QuietWrite(Transform& t) : _t(t), _saved(t._watchers) { t._watchers = nullptr; }
+        ~QuietWrite() { _t._watchers = _saved; }
+        QuietWrite(const QuietWrite&) = delete;
+        QuietWrite& operator=(const QuietWrite&) = delete;
+
+    private:
+        Transform& _t;
+        TransformWatcher* _saved;
+    };
 
 protected:
     void MarkChanged();
@@ -86,14 +105,16 @@ private:
 
     void RemoveChild(GameObject* child);
 
+    // What a write reads and marks sits in the two cache lines after hasChanged.
+    bool _hasEulerHint = false;
+    TransformWatcher* _watchers = nullptr; // singly linked through TransformWatcher::_next
+    Transform* _parent = nullptr;
+    std::vector<std::shared_ptr<GameObject>> _children;
     Vec3 _localPosition{};
     Quat _localRotation{};
     Vec3 _localScale{1, 1, 1};
     // The Euler angles last set, returned while the rotation is unchanged (so a set 45 reads 45).
     Vec3 _eulerHint{};
-    bool _hasEulerHint = false;
-    Transform* _parent = nullptr;
-    std::vector<std::shared_ptr<GameObject>> _children;
     static inline uint64_t s_changeEpoch = 0;
 };
 

@@ -28,6 +28,10 @@ float Collider2D::Affine::MaxScale() const {
     return std::max(std::sqrt(a * a + c * c), std::sqrt(b * b + d * d));
 }
 
+void Collider2D::Watch::OnTransformChanged() {
+    if (self && self->_rt.world) self->_rt.world->OnColliderMoved(*self);
+}
+
 Collider2D::~Collider2D() {
     if (_rt.world) _rt.world->RemoveCollider(*this);
 }
@@ -40,7 +44,7 @@ void Collider2D::OnDisable() {
 
 void Collider2D::MarkShapeDirty() {
     _rt.shapeDirty = true;
-    if (_rt.world) _rt.world->_dirty = true;
+    if (_rt.world) _rt.world->QueueCollider(*this);
 }
 
 void Collider2D::SetIsTrigger(bool value) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/TransformWatcher.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vec.h"
 
@@ -111,6 +112,11 @@ protected:
 private:
     friend class PhysicsWorld2D;
 
+    // Queues the collider for the next sync when its transform moves.
+    struct Watch final : TransformWatcher {
+        Collider2D* self = nullptr;
+        void OnTransformChanged() override;
+    };
     struct Runtime {
         Runtime() = default;
         Runtime(const Runtime&) {}
@@ -118,6 +124,8 @@ private:
 
         PhysicsWorld2D* world = nullptr;
         int index = -1;             // in the world's collider list; >= 0 while registered
+        int dirtySlot = -1;         // in the world's list of colliders for the next sync
+        bool moved = false;         // the transform moved since the last sync
         bool needsAttach = true;
         bool shapeDirty = true;
         bool ownBody = false;       // `body` is this collider's own static body
@@ -129,6 +137,7 @@ private:
         std::vector<b2Fixture*> fixtures;
         Affine shape;
         float ownX = 0, ownY = 0, ownAngle = 0; // pose of the own static body
+        Watch watch;
     };
 
     bool _isTrigger = false;

@@ -30,6 +30,10 @@ PhysicsWorld2D::~PhysicsWorld2D() {
     _world->SetContactFilter(nullptr);
     // Components that outlive the world must not reach back into it.
     for (auto* rb : _bodies) {
+        if (Transform* t = rb->_rt.watch.watched()) t->RemoveWatcher(rb->_rt.watch);
+        rb->_rt.watch.self = nullptr;
+        rb->_rt.dirtySlot = -1;
+        rb->_rt.stepSlot = -1;
         rb->_rt.world = nullptr;
         rb->_rt.body = nullptr;
         rb->_rt.index = -1;
@@ -37,6 +41,9 @@ PhysicsWorld2D::~PhysicsWorld2D() {
     }
     for (auto* c : _colliders) {
         auto& r = c->_rt;
+        if (Transform* t = r.watch.watched()) t->RemoveWatcher(r.watch);
+        r.watch.self = nullptr;
+        r.dirtySlot = -1;
         r.world = nullptr;
         r.index = -1;
         r.rb = nullptr;
@@ -50,11 +57,15 @@ PhysicsWorld2D::~PhysicsWorld2D() {
     }
     _bodies.clear();
     _bodyTransforms.clear();
+    _bodySlots.clear();
     _colliders.clear();
     _colliderTransforms.clear();
     _effectors.clear();
     _massDirty.clear();
-    _synced.clear();
+    _dirtyBodies.clear();
+    _dirtyColliders.clear();
+    _stepBodies.clear();
+    _stayCandidates.clear();
     // Releasing these may free colliders (and their objects); they no longer see this world.
     _deferred.clear();
     _events.clear();

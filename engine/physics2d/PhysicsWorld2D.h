@@ -42,8 +42,10 @@ class Transform;
 // Changing a shape, its body or a body type keeps touching pairs touching: their exit is only
 // sent when the pair no longer touches after the next step. Leaving the simulation sends exits.
 //
-// Physics clears Transform::hasChanged on the transforms of bodies and colliders once it has
-// taken their poses.
+// A sync touches only what changed: bodies and colliders are queued by their transforms' change
+// notifications and by their own settings; a change of the layers or of the collision matrix
+// looks at every collider. Physics clears Transform::hasChanged on the transforms of bodies and
+// colliders once it has taken their poses.
 class PhysicsWorld2D {
 public:
     static constexpr int kVelocityIterations = 8;
@@ -106,6 +108,11 @@ private:
         int pending = 0;        // queued events that refer to this pair
         uint64_t enterStep = 0;
     };
+    // A pair whose enter was delivered and no exit yet (the pairs that may get stay events).
+    struct StayCandidate {
+        uint64_t key;
+        PairState* pair;
+    };
     struct Event {
         bool enter = true;
         bool sensor = false;
@@ -143,9 +150,21 @@ private:
     void Defer(std::function<void()> fn);
     void RunDeferred();
 
-    // Sync: every body and collider when `full` or when something besides a transform changed,
-    // else those whose transform changed.
+    // Sync: every body and collider when `full`, every collider after a layer or matrix change,
+    // else the queued ones.
     void Sync(bool full);
+    void SyncBody(Rigidbody2D& rb);
+    void SyncCollider(Collider2D& c);
+    // The next sync looks at these (each once, in list order).
+    void QueueBody(Rigidbody2D& rb);
+    void QueueCollider(Collider2D& c);
+    void UnqueueBody(Rigidbody2D& rb);
+    void UnqueueCollider(Collider2D& c);
+    // Transform change notifications (the write-back's own writes are not news).
+    void OnBodyMoved(Rigidbody2D& rb);
+    void OnColliderMoved(Collider2D& c);
+    // Bodies PreStep and PostStep look at: those with a move target or a position freeze.
+    void UpdateStepBody(Rigidbody2D& rb);
     void EnsureBody(Rigidbody2D& rb);
     void Attach(Collider2D& c);
     void Detach(Collider2D& c, EndMode mode);
@@ -176,6 +195,8 @@ private:
     void ResolveSuspects(std::vector<Event>& into);
     void Dispatch(std::vector<Event>& events);
     void DispatchStays();
+    void AddStayCandidate(uint64_t key, PairState& p);
+    void RemoveStayCandidate(uint64_t key);
     void Deliver(const Event& e, bool enter, bool stay);
     void EraseIfIdle(uint64_t key);
     bool InSimulation(const Collider2D& c) const;
@@ -205,13 +226,25 @@ private:
     uint32_t _collisionMask[32];
     uint32_t _refilterLayers = 0;
 
+    // Per body, in the body list's order: what the write-back reads for every body.
+    struct BodySlot {
+        b2Body* body;
+        Pose synced; // the pose last pushed to or read from the body
+    };
     std::vector<Rigidbody2D*> _bodies;        // bodies that exist in Box2D
     std::vector<Transform*> _bodyTransforms;  // their transforms, same order
+    std::vector<BodySlot> _bodySlots;         // same order
     std::vector<Collider2D*> _colliders;      // registered (enabled, active) colliders
     std::vector<Transform*> _colliderTransforms;
     std::vector<AreaEffector2D*> _effectors;
     std::vector<Rigidbody2D*> _massDirty;
-    std::vector<Transform*> _synced;          // transforms whose hasChanged a sync consumed
+    std::vector<Rigidbody2D*> _dirtyBodies;      // queued for the next sync (nullptr: taken out)
+    std::vector<Collider2D*> _dirtyColliders;
+    std::vector<Rigidbody2D*> _syncBodyBuffer;   // the queued lists a sync works through
+    std::vector<Collider2D*> _syncColliderBuffer;
+    std::vector<Rigidbody2D*> _stepBodies;       // bodies with a move target or a position freeze
+    std::vector<StayCandidate> _stayCandidates;  // by key
+    const Rigidbody2D* _writingBack = nullptr;   // the body whose pose the write-back is writing
 
     std::map<uint64_t, PairState> _pairs;
     static constexpr size_t kSparePairs = 256;
@@ -234,8 +267,6 @@ private:
     EndMode _endMode = EndMode::Definite;
     bool _inStep = false;
     bool _syncing = false;
-    bool _dirty = false; // something besides a transform changed since the last sync
-    uint64_t _syncedEpoch = ~0ull; // Transform::ChangeEpoch() when transforms were last looked at
     uint64_t _syncedLayerEpoch = ~0ull; // GameObject::LayerEpoch() when layers were last looked at
     bool _tearingDown = false;
     bool _hooked = false;

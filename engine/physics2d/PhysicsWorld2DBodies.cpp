@@ -51,21 +51,27 @@ void PhysicsWorld2D::EnsureBody(Rigidbody2D& rb) {
     r.index = static_cast<int>(_bodies.size());
     _bodies.push_back(&rb);
     _bodyTransforms.push_back(&rb.transform());
-    r.synced = {p.x, p.y, p.angle};
+    _bodySlots.push_back({body, p});
     r.forcePose = false;
+    r.moved = false;
+    r.watch.self = &rb;
+    rb.transform().AddWatcher(r.watch);
+    UpdateStepBody(rb);
     MarkMass(rb);
     // Colliders below this object that joined an ancestor's body or a static body of their own
     // belong here now.
-    for (auto* c : rb.gameObject().GetComponentsInChildren<Collider2D>(true))
-        if (c->_rt.index >= 0) c->_rt.needsAttach = true;
-    _dirty = true;
+    for (auto* c : rb.gameObject().GetComponentsInChildren<Collider2D>(true)) {
+        if (c->_rt.index < 0 || c->_rt.world != this) continue;
+        c->_rt.needsAttach = true;
+        QueueCollider(*c);
+    }
     ExpandBounds(body);
 }
 
 void PhysicsWorld2D::AddBody(Rigidbody2D& rb) {
     rb._rt.active = true;
     rb._rt.forcePose = true;
-    _dirty = true;
+    QueueBody(rb);
     if (Locked()) {
         Defer([this, weak = rb.weak_from_this()] {
             auto obj = weak.lock();
@@ -93,7 +99,7 @@ void PhysicsWorld2D::ApplyBodyEnabled(Rigidbody2D& rb) {
     b2Body* body = rb._rt.body;
     if (!body) return;
     if (Locked()) {
-        _dirty = true; // the next sync applies it
+        QueueBody(rb); // the next sync applies it
         return;
     }
     const bool want = rb._rt.active && rb._simulated;
@@ -102,7 +108,7 @@ void PhysicsWorld2D::ApplyBodyEnabled(Rigidbody2D& rb) {
         // Back in the simulation: start at the transform's pose.
         const Pose p = PoseOf(rb.transform());
         body->SetTransform({p.x, p.y}, p.angle);
-        rb._rt.synced = p;
+        _bodySlots[static_cast<size_t>(rb._rt.index)].synced = p;
         rb._rt.forcePose = false;
         body->SetEnabled(true);
         body->SetAwake(true);
@@ -125,8 +131,11 @@ void PhysicsWorld2D::DestroyBody(Rigidbody2D& rb) {
     for (auto* c : colliders) {
         Detach(*c, EndMode::Suspect);
         c->_rt.needsAttach = true;
+        QueueCollider(*c);
     }
-    _dirty = true;
+    UnqueueBody(rb);
+    rb._rt.watch.self = nullptr;
+    if (Transform* t = rb._rt.watch.watched()) t->RemoveWatcher(rb._rt.watch);
     if (Locked()) {
         body->GetUserData().pointer = 0;
         Defer([this, body] { _world->DestroyBody(body); });
@@ -142,11 +151,15 @@ void PhysicsWorld2D::DestroyBody(Rigidbody2D& rb) {
         _bodies.pop_back();
         _bodyTransforms[static_cast<size_t>(index)] = _bodyTransforms.back();
         _bodyTransforms.pop_back();
+        _bodySlots[static_cast<size_t>(index)] = _bodySlots.back();
+        _bodySlots.pop_back();
     }
     std::erase(_massDirty, &rb);
     rb._rt.body = nullptr;
     rb._rt.world = nullptr;
     rb._rt.index = -1;
+    rb._rt.hasMoveTarget = false;
+    UpdateStepBody(rb);
     rb._rt.colliders.clear();
     rb._rt.massDirty = false;
 }
@@ -154,6 +167,7 @@ void PhysicsWorld2D::DestroyBody(Rigidbody2D& rb) {
 void PhysicsWorld2D::ApplyBodySettings(Rigidbody2D& rb) {
     b2Body* body = rb._rt.body;
     if (!body) return;
+    UpdateStepBody(rb);
     if (Locked()) {
         Defer([this, weak = rb.weak_from_this()] {
             auto obj = weak.lock();

@@ -167,12 +167,14 @@ void PhysicsWorld2D::Dispatch(std::vector<Event>& events) {
             // Dropped when either collider left the simulation earlier in this dispatch (or
             // since the step); its exit is then dropped too.
             if (InSimulation(*e.a) && InSimulation(*e.b)) {
+                if (!p.delivered) AddStayCandidate(e.key, p);
                 p.delivered = true;
                 p.enterStep = _stepCount;
                 Deliver(e, true, false);
             }
         } else if (p.delivered) {
             p.delivered = false;
+            RemoveStayCandidate(e.key);
             Deliver(e, false, false);
         }
         EraseIfIdle(e.key);
@@ -195,18 +197,37 @@ bool HasStayReceiver(const Collider2D& c, const Rigidbody2D* rb, uint8_t hook) {
 }
 } // namespace
 
+void PhysicsWorld2D::AddStayCandidate(uint64_t key, PairState& p) {
+    auto at = std::lower_bound(_stayCandidates.begin(), _stayCandidates.end(), key,
+                               [](const StayCandidate& s, uint64_t k) { return s.key < k; });
+    if (at != _stayCandidates.end() && at->key == key) return;
+    _stayCandidates.insert(at, StayCandidate{key, &p});
+}
+
+void PhysicsWorld2D::RemoveStayCandidate(uint64_t key) {
+    auto at = std::lower_bound(_stayCandidates.begin(), _stayCandidates.end(), key,
+                               [](const StayCandidate& s, uint64_t k) { return s.key < k; });
+    if (at != _stayCandidates.end() && at->key == key) _stayCandidates.erase(at);
+}
+
 void PhysicsWorld2D::DispatchStays() {
-    // Pair nodes stay put while the callbacks run: only the event loop erases pairs. The list's
-    // storage is kept for the next step.
+    // Pair nodes stay put while the callbacks run: only the event loop erases pairs. Only pairs
+    // whose enter was delivered are candidates, kept in key order. The list's storage is kept for
+    // the next step.
     std::vector<std::pair<uint64_t, PairState*>> stays = std::move(_stayBuffer);
     stays.clear();
-    for (auto& [key, p] : _pairs)
-        if (p.delivered && p.count > 0 && !p.suspect && p.enterStep < _stepCount) stays.emplace_back(key, &p);
+    for (const StayCandidate& s : _stayCandidates) {
+        const PairState& p = *s.pair;
+        if (p.count > 0 && !p.suspect && p.enterStep < _stepCount) stays.emplace_back(s.key, s.pair);
+    }
     for (auto [key, pp] : stays) {
         PairState& p = *pp;
         if (!p.delivered || p.count == 0 || p.suspect) continue;
+        // Two sleeping bodies touch without news (checked first: it is the common case).
+        const b2Body* ba = p.a->_rt.body;
+        const b2Body* bb = p.b->_rt.body;
+        if (ba && bb && !ba->IsAwake() && !bb->IsAwake()) continue;
         if (!InSimulation(*p.a) || !InSimulation(*p.b)) continue;
-        if (!p.a->_rt.body->IsAwake() && !p.b->_rt.body->IsAwake()) continue;
         const uint8_t hook = p.sensor ? Component::HookTriggerStay : Component::HookCollisionStay;
         if (!HasStayReceiver(*p.a, p.a->_rt.rb, hook) && !HasStayReceiver(*p.b, p.b->_rt.rb, hook)) continue;
         Event e;

@@ -91,14 +91,20 @@ void PhysicsWorld2D::AddCollider(Collider2D& c) {
     r.index = static_cast<int>(_colliders.size());
     r.needsAttach = true;
     r.shapeDirty = true;
+    r.moved = false;
     _colliders.push_back(&c);
     _colliderTransforms.push_back(&c.transform());
-    _dirty = true;
+    r.watch.self = &c;
+    c.transform().AddWatcher(r.watch);
+    QueueCollider(c);
 }
 
 void PhysicsWorld2D::RemoveCollider(Collider2D& c) {
     auto& r = c._rt;
     if (r.index < 0) return;
+    UnqueueCollider(c);
+    r.watch.self = nullptr;
+    if (Transform* t = r.watch.watched()) t->RemoveWatcher(r.watch);
     Detach(c, EndMode::Definite);
     const int index = r.index;
     if (index < static_cast<int>(_colliders.size())) {
@@ -128,7 +134,7 @@ void PhysicsWorld2D::Attach(Collider2D& c) {
         return;
     }
     if (Locked()) {
-        _dirty = true;
+        QueueCollider(c);
         return;
     }
     Detach(c, EndMode::Suspect);

@@ -25,72 +25,101 @@ bool Differs(float ax, float ay, float aa, float bx, float by, float ba) {
 
 void PhysicsWorld2D::SyncTransforms() { Sync(false); }
 
+void PhysicsWorld2D::QueueBody(Rigidbody2D& rb) {
+    auto& r = rb._rt;
+    if (r.dirtySlot >= 0 || r.index < 0) return;
+    r.dirtySlot = static_cast<int>(_dirtyBodies.size());
+    _dirtyBodies.push_back(&rb);
+}
+
+void PhysicsWorld2D::QueueCollider(Collider2D& c) {
+    auto& r = c._rt;
+    if (r.dirtySlot >= 0 || r.index < 0) return;
+    r.dirtySlot = static_cast<int>(_dirtyColliders.size());
+    _dirtyColliders.push_back(&c);
+}
+
+void PhysicsWorld2D::UnqueueBody(Rigidbody2D& rb) {
+    auto& r = rb._rt;
+    if (r.dirtySlot < 0) return;
+    if (static_cast<size_t>(r.dirtySlot) < _dirtyBodies.size() && _dirtyBodies[static_cast<size_t>(r.dirtySlot)] == &rb)
+        _dirtyBodies[static_cast<size_t>(r.dirtySlot)] = nullptr;
+    r.dirtySlot = -1;
+}
+
+void PhysicsWorld2D::UnqueueCollider(Collider2D& c) {
+    auto& r = c._rt;
+    if (r.dirtySlot < 0) return;
+    if (static_cast<size_t>(r.dirtySlot) < _dirtyColliders.size() &&
+        _dirtyColliders[static_cast<size_t>(r.dirtySlot)] == &c)
+        _dirtyColliders[static_cast<size_t>(r.dirtySlot)] = nullptr;
+    r.dirtySlot = -1;
+}
+
+void PhysicsWorld2D::OnBodyMoved(Rigidbody2D& rb) {
+    if (&rb == _writingBack) return;
+    rb._rt.moved = true;
+    QueueBody(rb);
+}
+
+void PhysicsWorld2D::OnColliderMoved(Collider2D& c) {
+    // The write-back moves a body's shapes with it: nothing to rebuild.
+    const auto& r = c._rt;
+    if (_writingBack && r.rb == _writingBack && r.body && !r.ownBody && !r.needsAttach) return;
+    c._rt.moved = true;
+    QueueCollider(c);
+}
+
 void PhysicsWorld2D::Sync(bool full) {
     if (_syncing || _tearingDown || Locked()) return;
     _syncing = true;
     RunDeferred();
-    // Without a pending change (a body, collider or shape setting, a layer or the collision
-    // matrix) only moved transforms need a look.
-    full = full || _dirty || _refilterLayers != 0 || GameObject::LayerEpoch() != _syncedLayerEpoch;
-    _dirty = false;
-    if (!full && _massDirty.empty() && Transform::ChangeEpoch() == _syncedEpoch) {
-        // Nothing moved since the last look: a query needs no pass over the bodies.
+    // A change of a layer or of the collision matrix needs a look at every collider.
+    const bool layers = _refilterLayers != 0 || GameObject::LayerEpoch() != _syncedLayerEpoch;
+    if (!full && !layers && _dirtyBodies.empty() && _dirtyColliders.empty() && _massDirty.empty()) {
         _syncing = false;
         return;
     }
 
-    // Bodies: enabled state and teleports.
-    for (size_t i = 0; i < _bodies.size(); ++i) {
-        if (!full && !_bodyTransforms[i]->hasChanged) continue;
-        Rigidbody2D& rb = *_bodies[i];
-        b2Body* body = rb._rt.body;
-        const bool want = rb._rt.active && rb._simulated;
-        if (body->IsEnabled() != want) ApplyBodyEnabled(rb);
-        if (!want) continue;
-        Transform& t = *_bodyTransforms[i];
-        if (!rb._rt.forcePose && !t.hasChanged) continue;
-        _synced.push_back(&t);
-        const Pose p = PoseOf(t);
-        const Pose& s = rb._rt.synced;
-        if (rb._rt.forcePose || Differs(p.x, p.y, p.angle, s.x, s.y, s.angle)) {
-            Teleport(body, p);
-            rb._rt.synced = p;
-        }
-        rb._rt.forcePose = false;
-    }
+    // Bodies first (enabled state and teleports), then colliders (body membership, own static
+    // bodies, layers and shapes), each in the order of the world's lists. What the work queues
+    // again is looked at in the same sync.
+    auto byIndex = [](const auto* x, const auto* y) { return x->_rt.index < y->_rt.index; };
+    for (int round = 0; round < 4; ++round) {
+        const bool all = round == 0 && full;
+        const bool allColliders = round == 0 && (full || layers);
+        if (!all && !allColliders && _dirtyBodies.empty() && _dirtyColliders.empty()) break;
 
-    // Colliders: body membership, own static bodies, layers and shapes.
-    for (size_t i = 0; i < _colliders.size(); ++i) {
-        Transform& t = *_colliderTransforms[i];
-        const bool changed = t.hasChanged;
-        if (!full && !changed) continue;
-        Collider2D& c = *_colliders[i];
-        auto& r = c._rt;
-        if (changed) _synced.push_back(&t);
-        const bool onBodyObject = r.rb && r.rb->HasGameObject() && &r.rb->gameObject() == &c.gameObject();
-        if (r.needsAttach || (changed && !onBodyObject)) Attach(c);
-        if (!r.body) continue;
-        if (r.ownBody && changed) {
-            const Pose p = PoseOf(t);
-            if (Differs(p.x, p.y, p.angle, r.ownX, r.ownY, r.ownAngle)) {
-                Teleport(r.body, p);
-                r.ownX = p.x;
-                r.ownY = p.y;
-                r.ownAngle = p.angle;
-            }
+        // Take the queues (what is queued while they are worked through waits for the next round).
+        std::vector<Rigidbody2D*> bodies = std::move(_syncBodyBuffer);
+        bodies.clear();
+        std::swap(bodies, _dirtyBodies);
+        std::vector<Collider2D*> colliders = std::move(_syncColliderBuffer);
+        colliders.clear();
+        std::swap(colliders, _dirtyColliders);
+        std::erase(bodies, nullptr);
+        std::erase(colliders, nullptr);
+        for (auto* rb : bodies) rb->_rt.dirtySlot = -1;
+        for (auto* c : colliders) c->_rt.dirtySlot = -1;
+
+        if (all) {
+            for (size_t i = 0; i < _bodies.size(); ++i) SyncBody(*_bodies[i]);
+        } else {
+            std::sort(bodies.begin(), bodies.end(), byIndex);
+            for (auto* rb : bodies) SyncBody(*rb);
         }
-        if (full) {
-            const int layer = c.gameObject().layer();
-            if (layer != r.layer || ((_refilterLayers >> layer) & 1u) != 0) {
-                r.layer = layer;
-                Refilter(c);
-            }
+        if (allColliders) {
+            for (size_t i = 0; i < _colliders.size(); ++i) SyncCollider(*_colliders[i]);
+            _refilterLayers = 0;
+            _syncedLayerEpoch = GameObject::LayerEpoch();
+        } else {
+            std::sort(colliders.begin(), colliders.end(), byIndex);
+            for (auto* c : colliders) SyncCollider(*c);
         }
-        if (r.shapeDirty || changed) UpdateShape(c, r.shapeDirty);
-    }
-    if (full) {
-        _refilterLayers = 0;
-        _syncedLayerEpoch = GameObject::LayerEpoch();
+        bodies.clear();
+        colliders.clear();
+        _syncBodyBuffer = std::move(bodies);
+        _syncColliderBuffer = std::move(colliders);
     }
 
     if (!_massDirty.empty()) {
@@ -103,10 +132,55 @@ void PhysicsWorld2D::Sync(bool full) {
         dirty.clear();
         _massBuffer = std::move(dirty);
     }
-    for (auto* t : _synced) t->hasChanged = false;
-    _synced.clear();
-    _syncedEpoch = Transform::ChangeEpoch();
     _syncing = false;
+}
+
+void PhysicsWorld2D::SyncBody(Rigidbody2D& rb) {
+    auto& r = rb._rt;
+    b2Body* body = r.body;
+    if (!body) return;
+    const bool moved = r.moved;
+    r.moved = false;
+    const bool want = r.active && rb._simulated;
+    if (body->IsEnabled() != want) ApplyBodyEnabled(rb);
+    // A body out of the simulation takes its transform's pose when it comes back.
+    if (!want) return;
+    if (!r.forcePose && !moved) return;
+    Transform& t = rb.transform();
+    t.hasChanged = false;
+    const Pose p = PoseOf(t);
+    Pose& s = _bodySlots[static_cast<size_t>(r.index)].synced;
+    if (r.forcePose || Differs(p.x, p.y, p.angle, s.x, s.y, s.angle)) {
+        Teleport(body, p);
+        s = p;
+    }
+    r.forcePose = false;
+}
+
+void PhysicsWorld2D::SyncCollider(Collider2D& c) {
+    auto& r = c._rt;
+    const bool changed = r.moved;
+    r.moved = false;
+    Transform& t = c.transform();
+    if (changed) t.hasChanged = false;
+    const bool onBodyObject = r.rb && r.rb->HasGameObject() && &r.rb->gameObject() == &c.gameObject();
+    if (r.needsAttach || (changed && !onBodyObject)) Attach(c);
+    if (!r.body) return;
+    if (r.ownBody && changed) {
+        const Pose p = PoseOf(t);
+        if (Differs(p.x, p.y, p.angle, r.ownX, r.ownY, r.ownAngle)) {
+            Teleport(r.body, p);
+            r.ownX = p.x;
+            r.ownY = p.y;
+            r.ownAngle = p.angle;
+        }
+    }
+    const int layer = c.gameObject().layer();
+    if (layer != r.layer || ((_refilterLayers >> layer) & 1u) != 0) {
+        r.layer = layer;
+        Refilter(c);
+    }
+    if (r.shapeDirty || changed) UpdateShape(c, r.shapeDirty);
 }
 
 // ---- Step -----------------------------------------------------------------------------------------
@@ -181,9 +255,29 @@ void PhysicsWorld2D::ApplyEffectors() {
     _pushedBuffer = std::move(pushed);
 }
 
+void PhysicsWorld2D::UpdateStepBody(Rigidbody2D& rb) {
+    auto& r = rb._rt;
+    const bool want = r.index >= 0 && (r.hasMoveTarget || (rb._constraints & RigidbodyConstraints2D::FreezePosition) != 0);
+    if (want == (r.stepSlot >= 0)) return;
+    if (want) {
+        r.stepSlot = static_cast<int>(_stepBodies.size());
+        _stepBodies.push_back(&rb);
+        return;
+    }
+    const size_t slot = static_cast<size_t>(r.stepSlot);
+    _stepBodies[slot] = _stepBodies.back();
+    _stepBodies[slot]->_rt.stepSlot = static_cast<int>(slot);
+    _stepBodies.pop_back();
+    r.stepSlot = -1;
+}
+
 void PhysicsWorld2D::PreStep(float dt) {
     using namespace RigidbodyConstraints2D;
-    for (auto* rb : _bodies) {
+    // In the order of the body list, as every body's own work would be done.
+    std::sort(_stepBodies.begin(), _stepBodies.end(),
+              [](const Rigidbody2D* a, const Rigidbody2D* b) { return a->_rt.index < b->_rt.index; });
+    for (size_t i = 0; i < _stepBodies.size(); ++i) _stepBodies[i]->_rt.stepSlot = static_cast<int>(i);
+    for (auto* rb : _stepBodies) {
         auto& r = rb->_rt;
         b2Body* body = r.body;
         if (!r.active || !body->IsEnabled() || body->GetType() == b2_staticBody) {
@@ -209,7 +303,7 @@ void PhysicsWorld2D::PreStep(float dt) {
 
 void PhysicsWorld2D::PostStep() {
     using namespace RigidbodyConstraints2D;
-    for (auto* rb : _bodies) {
+    for (auto* rb : _stepBodies) {
         auto& r = rb->_rt;
         b2Body* body = r.body;
         if (!r.active || !body->IsEnabled() || body->GetType() == b2_staticBody) continue;
@@ -231,20 +325,36 @@ void PhysicsWorld2D::PostStep() {
             body->SetLinearVelocity(v);
         }
     }
+    // Bodies whose move target was used up leave the list.
+    size_t kept = 0;
+    for (auto* rb : _stepBodies) {
+        if (!rb->_rt.hasMoveTarget && (rb->_constraints & FreezePosition) == 0) {
+            rb->_rt.stepSlot = -1;
+            continue;
+        }
+        rb->_rt.stepSlot = static_cast<int>(kept);
+        _stepBodies[kept++] = rb;
+    }
+    _stepBodies.resize(kept);
 }
 
 void PhysicsWorld2D::WriteBack() {
-    for (size_t i = 0; i < _bodies.size(); ++i) {
-        Rigidbody2D* rb = _bodies[i];
-        auto& r = rb->_rt;
-        b2Body* body = r.body;
-        if (!r.active || !body->IsEnabled() || body->GetType() == b2_staticBody) continue;
+    // The dense slots first: only a body that moved is looked at further.
+    for (size_t i = 0; i < _bodySlots.size(); ++i) {
+        BodySlot& slot = _bodySlots[i];
+        b2Body* body = slot.body;
+        if (!body->IsEnabled() || body->GetType() == b2_staticBody) continue;
         const b2Vec2 pos = body->GetPosition();
         const float angle = body->GetAngle();
-        const bool moved = pos.x != r.synced.x || pos.y != r.synced.y;
-        const bool turned = angle != r.synced.angle;
+        const bool moved = pos.x != slot.synced.x || pos.y != slot.synced.y;
+        const bool turned = angle != slot.synced.angle;
         if (!moved && !turned) continue;
+        Rigidbody2D* rb = _bodies[i];
+        if (!rb->_rt.active) continue;
         Transform& t = *_bodyTransforms[i];
+        // The body and its colliders know this pose already.
+        _writingBack = rb;
+        Transform::QuietWrite quiet(t);
         if (moved) {
             const Vec3 current = t.position();
             t.SetPosition({pos.x, pos.y, current.z});
@@ -252,13 +362,12 @@ void PhysicsWorld2D::WriteBack() {
         if (turned) {
             // A turn about the local z axis keeps the X and Y Euler angles (and a mirror).
             const float sign = MirrorSign(t.rotation());
-            t.Rotate(0.0f, 0.0f, sign * (angle - r.synced.angle) * Mathf::Rad2Deg);
+            t.Rotate(0.0f, 0.0f, sign * (angle - slot.synced.angle) * Mathf::Rad2Deg);
         }
-        r.synced = {pos.x, pos.y, angle};
+        _writingBack = nullptr;
+        slot.synced = {pos.x, pos.y, angle};
         t.hasChanged = false;
     }
-    // The write-back moved only what the bodies already know.
-    _syncedEpoch = Transform::ChangeEpoch();
 }
 
 } // namespace Eng

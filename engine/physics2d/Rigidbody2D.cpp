@@ -12,6 +12,10 @@ namespace {
 bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 } // namespace
 
+void Rigidbody2D::Watch::OnTransformChanged() {
+    if (self && self->_rt.world) self->_rt.world->OnBodyMoved(*self);
+}
+
 Rigidbody2D::~Rigidbody2D() {
     if (_rt.world) _rt.world->DestroyBody(*this);
 }
@@ -159,6 +163,7 @@ void Rigidbody2D::MovePosition(Vec2 target) {
     }
     _rt.hasMoveTarget = true;
     _rt.moveTarget = target;
+    if (_rt.world) _rt.world->UpdateStepBody(*this);
 }
 
 void Rigidbody2D::Sleep() {

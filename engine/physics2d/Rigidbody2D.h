@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/TransformWatcher.h"
 #include "engine/math/Vec.h"
 
 #include <cstdint>
@@ -120,6 +121,11 @@ private:
     struct Pose {
         float x = 0, y = 0, angle = 0; // angle in radians
     };
+    // Queues the body for the next sync when its transform moves.
+    struct Watch final : TransformWatcher {
+        Rigidbody2D* self = nullptr;
+        void OnTransformChanged() override;
+    };
     // Simulation state; never copied with the component.
     struct Runtime {
         Runtime() = default;
@@ -129,6 +135,9 @@ private:
         PhysicsWorld2D* world = nullptr;
         b2Body* body = nullptr;
         int index = -1;          // in the world's body list
+        int dirtySlot = -1;      // in the world's list of bodies for the next sync
+        int stepSlot = -1;       // in the world's list of bodies with a move target or a position freeze
+        bool moved = false;      // the transform moved since the last sync
         bool active = false;     // between OnEnable and OnDisable
         bool forcePose = false;  // take the transform pose at the next sync
         bool massDirty = false;
@@ -138,8 +147,8 @@ private:
         Vec2 frozenPosition;
         Vec2 velocity;           // kept while there is no body
         float angularVelocity = 0; // radians per second, kept while there is no body
-        Pose synced;             // the pose last pushed to or read from the body
         std::vector<Collider2D*> colliders;
+        Watch watch;
     };
 
     RigidbodyType2D _bodyType = RigidbodyType2D::Dynamic;
