@@ -83,13 +83,16 @@ Vec3 Transform::localEulerAngles() const {
 
 void Transform::SetLocalEulerAngles(Vec3 euler) {
     ThrowIfDestroyed();
-    _localRotation = Quat::Euler(euler);
+    const Quat q = Quat::Euler(euler);
     auto wrap = [](float a) {
         float r = std::fmod(a, 360.0f);
         if (r < 0) r += 360.0f;
         return r;
     };
-    _eulerHint = {wrap(euler.x), wrap(euler.y), wrap(euler.z)};
+    const Vec3 hint{wrap(euler.x), wrap(euler.y), wrap(euler.z)};
+    if (_hasEulerHint && Same(hint, _eulerHint) && Same(q, _localRotation)) return;
+    _localRotation = q;
+    _eulerHint = hint;
     _hasEulerHint = true;
     MarkChanged();
 }

@@ -52,6 +52,23 @@ TEST_F(TransformWatcherTest, ToldOfOwnAncestorAndParentChangesOnly) {
     EXPECT_EQ(w.told, 1);
 }
 
+// A soldier sets its facing every frame; only a real turn may reach the watchers and children.
+TEST_F(TransformWatcherTest, SettingTheEulerAnglesHeldIsNoChange) {
+    auto* root = GameObject::Create("Root");
+    auto* child = GameObject::Create("Child", &root->transform());
+    CountingWatcher w;
+    child->transform().AddWatcher(w);
+    root->transform().SetLocalEulerAngles({0, 180, 0});
+    EXPECT_EQ(w.told, 1);
+    child->transform().hasChanged = false;
+    root->transform().SetLocalEulerAngles({0, 180, 0});
+    EXPECT_EQ(w.told, 1);
+    EXPECT_FALSE(child->transform().hasChanged);
+    root->transform().SetLocalEulerAngles({0, 0, 0});
+    EXPECT_EQ(w.told, 2);
+    EXPECT_TRUE(child->transform().hasChanged);
+}
+
 TEST_F(TransformWatcherTest, AQuietWriteSkipsOnlyTheTransformsOwnWatchers) {
     auto* root = GameObject::Create("Root");
     auto* child = GameObject::Create("Child", &root->transform());
