@@ -259,7 +259,11 @@ public:
 
 protected:
     void Startup() override {
-        std::stable_sort(_items.begin(), _items.end(), [](const Item& a, const Item& b) { return a.at < b.at; });
+        // By start time, ties in the order they were added: an insertion sort, which needs no
+        // buffer (std::stable_sort allocates one) and suits a timeline's few items.
+        const auto earlier = [](const Item& a, const Item& b) { return a.at < b.at; };
+        for (auto it = _items.begin(); it != _items.end(); ++it)
+            std::rotate(std::upper_bound(_items.begin(), it, *it, earlier), it, it + 1);
     }
 
     void Apply(double elapsedSeconds) override {
