@@ -1,13 +1,12 @@
 #pragma once
 #include "src/battle/control/CallArtilleryPayloads.h"
+#include "src/battle/control/KeptQueue.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-
-#include <deque>
 
 namespace MorvaGames::Velk21::GameBattleController {
 
@@ -42,7 +41,7 @@ private:
     void HoldAndFadeOut();
     void Finished();
 
-    std::deque<CallArtilleryPayload> _shotDataPayloadQueue;
+    KeptQueue<CallArtilleryPayload> _shotDataPayloadQueue;
     bool _isProcessing = false;
 };
 
