@@ -3,9 +3,9 @@
 namespace Eng::detail {
 namespace {
 
+#if ENG_COMPONENT_POOL
 constexpr std::size_t kLargestRecycled = 2048;
 
-#if ENG_COMPONENT_POOL
 // The pool of the size class of `bytes` (at most kLargestRecycled).
 BlockPool& ArrayPool(std::size_t bytes) {
     if (bytes <= 32) return PoolOfSize<32>();
@@ -27,7 +27,7 @@ void* AllocateRecycledArray(std::size_t bytes) {
     return ::operator new(bytes);
 }
 
-void FreeRecycledArray(void* block, std::size_t bytes) noexcept {
+void FreeRecycledArray(void* block, [[maybe_unused]] std::size_t bytes) noexcept {
     if (!block) return;
 #if ENG_COMPONENT_POOL
     if (bytes <= kLargestRecycled) {

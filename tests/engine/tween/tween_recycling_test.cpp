@@ -98,7 +98,7 @@ TEST_F(TweenRecyclingTest, CallbacksOfEverySizeRunInTheirOrderAndSequencesCopyTh
     Dial& dial = NewDial();
     Turn(dial, 1.0f, 0.1f)
         .OnUpdate([&events, big] {
-            if (events.empty() || events.back() != "update") events.push_back("update");
+            if (events.empty() || events.back() != "update") events.push_back(big[0] == 1 ? "update" : "?");
         })
         .OnComplete([&events, big] { events.push_back("complete " + std::to_string(std::accumulate(big.begin(), big.end(), 0))); })
         .OnKill(wrapped);
