@@ -42,6 +42,7 @@
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -114,7 +115,9 @@ std::map<std::string, Figures> g_figures;
 
 void BM_CampaignBattleFrame(benchmark::State& state, IDMapBattle battle) {
     const std::string name(EnumName(battle));
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / ("battles_bench_" + name);
+    // One folder per process: two runs at once on a shared machine must not clear each other's.
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("battles_bench_" + name + "_" + std::to_string(getpid()));
     std::filesystem::remove_all(data);
     Eng::Files::SetPersistentDataPath(data);
     Eng::DeviceInfo::SetDeviceIdOverride("bench-device");
