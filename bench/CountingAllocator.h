@@ -6,7 +6,11 @@
 // Finding where the allocations come from: with BENCH_ALLOC_TRACE set in the environment, the
 // stretch between StartTrace() and StopTrace() records the call stack of each allocation, and
 // PrintTrace() prints the most frequent stacks (BENCH_ALLOC_TRACE=N: the top N, 10 when it is not
-// a number) resolved with addr2line. Allocations made while recording are not recorded.
+// a number) resolved with addr2line. Allocations made while recording are not recorded. It also
+// sorts every recorded allocation into pool growth (the game's pool making a copy because none
+// is free: the Instantiate, the component marking it pooled, its entry), other spawns (any other
+// Instantiate) and the rest, which is what a frame allocates outside spawns. A pooled copy handed
+// out again counts as outside spawns: its reuse should allocate nothing.
 //
 // Box2D and SDL allocate with malloc, which is not counted.
 #include <atomic>
@@ -182,25 +186,60 @@ inline void PrintTrace(const char* title, long long frames) {
     for (const auto& s : detail::g_traced) total += s.count;
     std::printf("\nallocation stacks: %s (%lld allocations in %lld frames, %lld unrecorded)\n", title, total, frames,
                 detail::g_untraced);
+    // Every recorded stack, named, to sort the allocations by kind (the top ones are then listed
+    // with the outside-spawn ones first).
+    std::vector<void*> everyAddress;
+    for (const auto& s : detail::g_traced)
+        for (int f = 0; f < s.depth && s.count > 0; ++f) everyAddress.push_back(s.frames[f]);
+    const auto everyName = detail::NameFrames(everyAddress);
+    long long poolGrowth = 0, otherSpawns = 0;
+    std::vector<const char*> kind(detail::kTraceSlots, "");
+    for (int i = 0; i < detail::kTraceSlots; ++i) {
+        const auto& s = detail::g_traced[i];
+        if (s.count == 0) continue;
+        // A pool grows by a copy, the component marking it pooled and its entry in the list.
+        bool instantiate = false, growing = false, pool = false;
+        for (int f = 0; f < s.depth; ++f) {
+            const std::string& name = everyName.at(s.frames[f]);
+            if (name.find("benchmark::") != std::string::npos) break;
+            if (name.find("Lifecycle::InstantiateImpl") != std::string::npos) instantiate = growing = true;
+            if (name.find("AddComponent") != std::string::npos || name.find("QuonPoolEntry") != std::string::npos)
+                growing = true;
+            if (growing && name.find("QuonPoolManager::TakeQPO") != std::string::npos) pool = true;
+        }
+        if (pool) {
+            poolGrowth += s.count;
+            kind[i] = " [pool growth]";
+        } else if (instantiate) {
+            otherSpawns += s.count;
+            kind[i] = " [spawn]";
+        }
+    }
+    const double perFrame = 1.0 / static_cast<double>(frames);
+    std::printf("  per frame: %.4f pool growth, %.4f other spawns, %.4f outside spawns\n", poolGrowth * perFrame,
+                otherSpawns * perFrame, (total - poolGrowth - otherSpawns) * perFrame);
+
     std::vector<int> chosen;
     std::vector<bool> taken(detail::kTraceSlots, false);
     for (int k = 0; k < top; ++k) {
         int best = -1;
+        const auto before = [&](int i, int j) { // outside spawns first, then the most frequent
+            const bool si = kind[i][0] != 0, sj = kind[j][0] != 0;
+            if (si != sj) return !si;
+            return detail::g_traced[i].count > detail::g_traced[j].count;
+        };
         for (int i = 0; i < detail::kTraceSlots; ++i)
-            if (!taken[i] && detail::g_traced[i].count > 0 && (best < 0 || detail::g_traced[i].count > detail::g_traced[best].count))
-                best = i;
+            if (!taken[i] && detail::g_traced[i].count > 0 && (best < 0 || before(i, best))) best = i;
         if (best < 0) break;
         taken[best] = true;
         chosen.push_back(best);
     }
-    std::vector<void*> addresses;
-    for (int i : chosen)
-        for (int f = 0; f < detail::g_traced[i].depth; ++f) addresses.push_back(detail::g_traced[i].frames[f]);
-    const auto names = detail::NameFrames(addresses);
+    const auto& names = everyName;
     for (size_t k = 0; k < chosen.size(); ++k) {
         const auto& s = detail::g_traced[chosen[k]];
-        std::printf("  #%zu: %.2f per frame, %.0f bytes per frame\n", k + 1, static_cast<double>(s.count) / static_cast<double>(frames),
-                    static_cast<double>(s.bytes) / static_cast<double>(frames));
+        std::printf("  #%zu: %.4f per frame (%lld), %.1f bytes per frame%s\n", k + 1,
+                    static_cast<double>(s.count) / static_cast<double>(frames), s.count,
+                    static_cast<double>(s.bytes) / static_cast<double>(frames), kind[chosen[k]]);
         for (int f = 0; f < s.depth; ++f) {
             const std::string& name = names.at(s.frames[f]);
             if (name.find("benchmark::") != std::string::npos) break; // the harness from here on

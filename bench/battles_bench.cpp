@@ -5,8 +5,10 @@
 // under their AI. After 6 s of that (the gunners' preparation included) the frames are timed:
 // milliseconds per frame, and the ratio to a raw Box2D step of the same bodies (copied from the
 // engine's world as it stands then). Frames are 0.02 s: one fixed step each. Also printed: the
-// heap allocations per timed frame (calls and bytes, counted by this program's operator new), and
-// the resident memory before the battle is loaded and at its busiest moment.
+// heap allocations per timed frame (calls and bytes, counted by this program's operator new), the
+// same over the second half of the timed frames only (the steady state: pools that grow while the
+// fire builds up have mostly done so by then), and the resident memory before the battle is loaded
+// and at its busiest moment.
 // BENCH_ALLOC_TRACE=N prints the N most frequent allocation stacks of each battle's timed frames.
 #include "content/Content.h"
 #include "content/battle/BattleContent.h"
@@ -40,7 +42,9 @@
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -104,13 +108,16 @@ struct Figures {
     double frameMs = 0, box2dMs = 0;
     int bodies = 0, phase = 0;
     double allocations = 0, bytes = 0; // per timed frame
+    double lateAllocations = 0;        // per frame of the second half of the timed frames
     long long rssBefore = 0, rssBusiest = 0; // bytes
 };
 std::map<std::string, Figures> g_figures;
 
 void BM_CampaignBattleFrame(benchmark::State& state, IDMapBattle battle) {
     const std::string name(EnumName(battle));
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / ("battles_bench_" + name);
+    // One folder per process: two runs at once on a shared machine must not clear each other's.
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("battles_bench_" + name + "_" + std::to_string(getpid()));
     std::filesystem::remove_all(data);
     Eng::Files::SetPersistentDataPath(data);
     Eng::DeviceInfo::SetDeviceIdOverride("bench-device");
@@ -185,7 +192,13 @@ void BM_CampaignBattleFrame(benchmark::State& state, IDMapBattle battle) {
         engine.Step(kFrame);
         const BenchSupport::AllocationCount a0 = BenchSupport::Allocations();
         BenchSupport::StartTrace();
-        for (auto _ : state) engine.Step(kFrame);
+        const benchmark::IterationCount half = state.max_iterations / 2;
+        benchmark::IterationCount frame = 0;
+        BenchSupport::AllocationCount aHalf = a0;
+        for (auto _ : state) {
+            if (frame++ == half) aHalf = BenchSupport::Allocations();
+            engine.Step(kFrame);
+        }
         BenchSupport::StopTrace();
         const BenchSupport::AllocationCount a1 = BenchSupport::Allocations();
         const double frames = static_cast<double>(state.iterations());
@@ -209,12 +222,14 @@ void BM_CampaignBattleFrame(benchmark::State& state, IDMapBattle battle) {
         f.phase = static_cast<int>(busiest);
         f.allocations = static_cast<double>(a1.count - a0.count) / frames;
         f.bytes = static_cast<double>(a1.bytes - a0.bytes) / frames;
+        f.lateAllocations = static_cast<double>(a1.count - aHalf.count) / std::max(1.0, frames - static_cast<double>(half));
         if (f.rssBefore == 0) { // the harness's first run of the battle: the process heap is freshest then
             f.rssBefore = rssBefore;
             f.rssBusiest = rssBusiest;
         }
         state.counters["allocs"] = f.allocations;
         state.counters["alloc_bytes"] = f.bytes;
+        state.counters["allocs_late"] = f.lateAllocations;
         state.counters["bodies"] = f.bodies;
         state.counters["box2d_ms"] = f.box2dMs;
         Eng::Files::Flush();
@@ -254,14 +269,15 @@ int main(int argc, char** argv) {
             }
         }
         std::printf("worst: %s, %.3f ms per frame\n", worstName.c_str(), worst);
-        std::printf("\n%-14s %14s %15s %12s %12s %12s\n", "battle", "allocs/frame", "bytes/frame", "RSS before",
-                    "RSS busiest", "difference");
+        std::printf("\n%-14s %14s %15s %16s %12s %12s %12s\n", "battle", "allocs/frame", "bytes/frame", "2nd-half allocs",
+                    "RSS before", "RSS busiest", "difference");
         for (IDMapBattle battle : kBattles) {
             auto it = g_figures.find(std::string(EnumName(battle)));
             if (it == g_figures.end()) continue;
             const Figures& f = it->second;
-            std::printf("%-14s %14.2f %15.1f %9.1f MB %9.1f MB %9.1f MB\n", it->first.c_str(), f.allocations, f.bytes,
-                        f.rssBefore / 1048576.0, f.rssBusiest / 1048576.0, (f.rssBusiest - f.rssBefore) / 1048576.0);
+            std::printf("%-14s %14.3f %15.1f %16.3f %9.1f MB %9.1f MB %9.1f MB\n", it->first.c_str(), f.allocations,
+                        f.bytes, f.lateAllocations, f.rssBefore / 1048576.0, f.rssBusiest / 1048576.0,
+                        (f.rssBusiest - f.rssBefore) / 1048576.0);
         }
         std::printf("(resident memory: run one battle alone with --benchmark_filter=BM_CampaignBattleFrame/NAME "
                     "for its own figures; later battles start from the heap the earlier ones left)\n");

@@ -1,5 +1,6 @@
 #pragma once
 // Audio clips are generated in code: mono float samples in [-1, 1] at a sample rate.
+#include "engine/audio/AudioName.h"
 #include "engine/core/Object.h"
 
 #include <cstdint>
@@ -20,6 +21,8 @@ public:
     static AudioClip* Create(std::string name, std::vector<float> samples, int frequency = kDefaultFrequency);
 
     const std::string& Name() const { return name(); }
+    // The name as the voices that play the clip carry it.
+    const AudioName& sharedName() const { return _sharedName.Of(name()); }
     int frequency() const { return _frequency; }
     int channels() const { return 1; }
     int samples() const { return static_cast<int>(_data->size()); }
@@ -32,6 +35,7 @@ public:
 private:
     std::shared_ptr<const std::vector<float>> _data;
     int _frequency;
+    AudioNameCache _sharedName;
 };
 
 // Small sound generator for the game's clips. Times in seconds; amplitudes in [0, 1];

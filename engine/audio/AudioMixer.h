@@ -3,6 +3,7 @@
 // set with SetFloat(name, dB) and written unchanged; a group never given a value plays at 0 dB.
 // Linear gain = 10^(dB / 20) (so +20 dB is a gain of 10: the output stage limits the sum), and
 // -80 dB or less is silence.
+#include "engine/audio/AudioName.h"
 #include "engine/core/Object.h"
 
 #include <map>
@@ -21,6 +22,8 @@ public:
 
     AudioMixer* audioMixer() const { return _mixer; }
     AudioMixerGroup* parent() const { return _parent; }
+    // The name as the voices sent to the group carry it.
+    const AudioName& sharedName() const { return _sharedName.Of(name()); }
     const std::string& volumeParameter() const { return _volumeParameter; }
     // This group's own volume in dB.
     float volumeDb() const;
@@ -31,6 +34,7 @@ private:
     AudioMixer* _mixer;
     AudioMixerGroup* _parent;
     std::string _volumeParameter;
+    AudioNameCache _sharedName;
 };
 
 class AudioMixer : public Object {

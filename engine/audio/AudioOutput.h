@@ -3,6 +3,7 @@
 // the installed AudioOutput when a voice starts, stops or pauses, and once a frame (end of frame)
 // the live gain of every voice: source volume x one-shot scale x mute x mixer group gain. The
 // default output is the NullAudioOutput, which records the plays; the SDL backend mixes them.
+#include "engine/audio/AudioName.h"
 #include "engine/audio/AudioSource.h"
 
 #include <cstdint>
@@ -16,8 +17,8 @@ struct AudioVoice {
     int id = 0;
     int32_t sourceId = 0; // instance id of the AudioSource
     int32_t clipId = 0;
-    std::string clipName;
-    std::string groupName; // empty: straight to the master output
+    AudioName clipName;
+    AudioName groupName; // empty: straight to the master output
     std::shared_ptr<const std::vector<float>> samples;
     int frequency = AudioClip::kDefaultFrequency;
     bool loop = false;
@@ -120,6 +121,7 @@ private:
 
     std::shared_ptr<AudioOutput> _output = std::make_shared<NullAudioOutput>();
     std::vector<Voice> _voices;
+    std::vector<int> _stopped; // StopSource's list, kept between calls
     int _nextVoiceId = 1;
     std::vector<int> _gone;                // Update's lists, kept between frames
     std::vector<AudioVoiceState> _live;

@@ -114,8 +114,8 @@ void AudioModule::StartVoice(AudioSource& source, const AudioClip& clip, bool on
     out.id = v.id;
     out.sourceId = v.sourceId;
     out.clipId = clip.GetInstanceID();
-    out.clipName = clip.name();
-    if (const AudioMixerGroup* group = source.outputAudioMixerGroup.get()) out.groupName = group->name();
+    out.clipName = clip.sharedName();
+    if (const AudioMixerGroup* group = source.outputAudioMixerGroup.get()) out.groupName = group->sharedName();
     out.samples = clip.sharedData();
     out.frequency = clip.frequency();
     out.loop = v.loop;
@@ -129,13 +129,18 @@ void AudioModule::StartVoice(AudioSource& source, const AudioClip& clip, bool on
 }
 
 void AudioModule::StopSource(int32_t sourceId, bool oneShotsToo) {
-    std::vector<int> stopped;
+    // The kept list is taken for the call: an output that stops a source from inside Stop()
+    // gets a list of its own.
+    std::vector<int> stopped = std::move(_stopped);
+    stopped.clear();
     std::erase_if(_voices, [&](const Voice& v) {
         if (v.sourceId != sourceId || (v.oneShot && !oneShotsToo)) return false;
         stopped.push_back(v.id);
         return true;
     });
     for (int id : stopped) _output->Stop(id);
+    stopped.clear();
+    if (stopped.capacity() > _stopped.capacity()) _stopped = std::move(stopped);
 }
 
 void AudioModule::PauseSource(int32_t sourceId, bool paused) {

@@ -11,8 +11,7 @@ namespace {
 Vec3 Snap(Vec3 v) { return {Mathf::Round(v.x), Mathf::Round(v.y), Mathf::Round(v.z)}; }
 
 template <class T>
-Tweener Make(const Ref<Transform>& t, std::function<T()> getter, std::function<void(T)> setter, T end,
-             float duration) {
+Tweener Make(const Ref<Transform>& t, Getter<T> getter, Setter<T> setter, T end, float duration) {
     return To<T>(Ref<Object>(t), std::move(getter), std::move(setter), end, duration);
 }
 
@@ -41,23 +40,64 @@ private:
     Vec3 _start, _end;
 };
 
+using Offsets = std::vector<Vec3, detail::RecyclingAllocator<Vec3>>;
+
+int SwingCount(float duration, int vibrato) {
+    const float n = std::round(static_cast<float>(std::max(vibrato, 1)) * std::max(duration, 0.0f));
+    return std::clamp(static_cast<int>(n), 2, 10000);
+}
+
+// The swings of a shake or a punch, drawn when the tween starts.
+struct SwingPlan {
+    bool punch = false;
+    float duration = 0;
+    Vec3 strength;       // a shake's reach per axis, or a punch's direction and size
+    int vibrato = 0;
+    float randomness = 0; // shake: degrees of spread between swings
+    bool fadeOut = false; // shake: the swings die away
+    float elasticity = 0; // punch: how far each swing goes back
+
+    void Fill(Offsets& offsets) const {
+        const int n = SwingCount(duration, vibrato);
+        offsets.clear();
+        offsets.reserve(static_cast<size_t>(n));
+        if (punch) {
+            const float back = Mathf::Clamp01(elasticity);
+            for (int i = 0; i < n - 1; ++i) {
+                const float decay = static_cast<float>(n - 1 - i) / static_cast<float>(n - 1);
+                offsets.push_back(strength * (decay * (i % 2 == 0 ? 1.0f : -back)));
+            }
+        } else {
+            const float spread = Mathf::Clamp(randomness, 0.0f, 180.0f);
+            float angle = Random::Range(0.0f, 360.0f);
+            for (int i = 0; i < n - 1; ++i) {
+                if (i > 0) angle = angle - 180.0f + Random::Range(-spread, spread);
+                const float decay = fadeOut ? static_cast<float>(n - 1 - i) / static_cast<float>(n - 1) : 1.0f;
+                const float z = strength.z != 0.0f ? Random::Range(-1.0f, 1.0f) : 0.0f;
+                const Vec3 dir(std::cos(angle * Mathf::Deg2Rad), std::sin(angle * Mathf::Deg2Rad), z);
+                offsets.push_back(Vec3::Scale(dir, strength) * decay);
+            }
+        }
+        offsets.push_back(Vec3::zero());
+    }
+};
+
 // Runs through offsets from the start value (shakes and punches); the last offset is zero, so
 // it ends on the start value.
 class WaypointTween final : public detail::TweenCore {
 public:
     using Getter = Vec3 (Transform::*)() const;
     using Setter = void (Transform::*)(Vec3);
-    using Planner = std::function<std::vector<Vec3>()>;
 
-    WaypointTween(Ref<Transform> target, Getter get, Setter set, Planner plan)
-        : _target(std::move(target)), _get(get), _set(set), _plan(std::move(plan)) {
+    WaypointTween(Ref<Transform> target, Getter get, Setter set, const SwingPlan& plan)
+        : _target(std::move(target)), _get(get), _set(set), _plan(plan) {
         SetEase(Ease::Linear);
     }
 
 protected:
     void Startup() override {
         _start = ((*_target).*_get)();
-        _offsets = _plan();
+        _plan.Fill(_offsets);
     }
     void Apply(double elapsed) override {
         const float k = Mathf::Clamp01(Progress(elapsed));
@@ -76,38 +116,24 @@ private:
     Ref<Transform> _target;
     Getter _get;
     Setter _set;
-    Planner _plan;
+    SwingPlan _plan;
     Vec3 _start;
-    std::vector<Vec3> _offsets;
+    Offsets _offsets;
 };
 
-int SwingCount(float duration, int vibrato) {
-    const float n = std::round(static_cast<float>(std::max(vibrato, 1)) * std::max(duration, 0.0f));
-    return std::clamp(static_cast<int>(n), 2, 10000);
-}
-
-WaypointTween::Planner ShakePlan(float duration, Vec3 strength, int vibrato, float randomness, bool fadeOut) {
-    return [=] {
-        const int n = SwingCount(duration, vibrato);
-        const float spread = Mathf::Clamp(randomness, 0.0f, 180.0f);
-        std::vector<Vec3> offsets;
-        offsets.reserve(static_cast<size_t>(n));
-        float angle = Random::Range(0.0f, 360.0f);
-        for (int i = 0; i < n - 1; ++i) {
-            if (i > 0) angle = angle - 180.0f + Random::Range(-spread, spread);
-            const float decay = fadeOut ? static_cast<float>(n - 1 - i) / static_cast<float>(n - 1) : 1.0f;
-            const float z = strength.z != 0.0f ? Random::Range(-1.0f, 1.0f) : 0.0f;
-            const Vec3 dir(std::cos(angle * Mathf::Deg2Rad), std::sin(angle * Mathf::Deg2Rad), z);
-            offsets.push_back(Vec3::Scale(dir, strength) * decay);
-        }
-        offsets.push_back(Vec3::zero());
-        return offsets;
-    };
+SwingPlan ShakePlan(float duration, Vec3 strength, int vibrato, float randomness, bool fadeOut) {
+    SwingPlan plan;
+    plan.duration = duration;
+    plan.strength = strength;
+    plan.vibrato = vibrato;
+    plan.randomness = randomness;
+    plan.fadeOut = fadeOut;
+    return plan;
 }
 
 Tweener Waypoints(Transform& target, WaypointTween::Getter get, WaypointTween::Setter set, float duration,
-                  WaypointTween::Planner plan) {
-    auto core = std::make_shared<WaypointTween>(Ref<Transform>(target), get, set, std::move(plan));
+                  const SwingPlan& plan) {
+    auto core = detail::MakeRecycled<WaypointTween>(Ref<Transform>(target), get, set, plan);
     core->SetDuration(duration);
     core->AddLink(Ref<Object>(target));
     core->StartNow();
@@ -163,7 +189,7 @@ Tweener DOScale(Transform& target, Vec3 to, float duration) {
 Tweener DOScale(Transform& target, float to, float duration) { return DOScale(target, Vec3(to, to, to), duration); }
 
 Tweener DOLocalRotate(Transform& target, Vec3 euler, float duration, RotateMode mode) {
-    auto core = std::make_shared<EulerTween>(Ref<Transform>(target), euler, mode);
+    auto core = detail::MakeRecycled<EulerTween>(Ref<Transform>(target), euler, mode);
     core->SetDuration(duration);
     core->AddLink(Ref<Object>(target));
     core->StartNow();
@@ -200,18 +226,13 @@ Tweener DOShakeScale(Transform& target, float duration, float strength, int vibr
 }
 
 Tweener DOPunchScale(Transform& target, Vec3 punch, float duration, int vibrato, float elasticity) {
-    const float back = Mathf::Clamp01(elasticity);
-    return Waypoints(target, &Transform::localScale, &Transform::SetLocalScale, duration, [=] {
-        const int n = SwingCount(duration, vibrato);
-        std::vector<Vec3> offsets;
-        offsets.reserve(static_cast<size_t>(n));
-        for (int i = 0; i < n - 1; ++i) {
-            const float decay = static_cast<float>(n - 1 - i) / static_cast<float>(n - 1);
-            offsets.push_back(punch * (decay * (i % 2 == 0 ? 1.0f : -back)));
-        }
-        offsets.push_back(Vec3::zero());
-        return offsets;
-    });
+    SwingPlan plan;
+    plan.punch = true;
+    plan.duration = duration;
+    plan.strength = punch;
+    plan.vibrato = vibrato;
+    plan.elasticity = elasticity;
+    return Waypoints(target, &Transform::localScale, &Transform::SetLocalScale, duration, plan);
 }
 
 } // namespace Eng::Tween

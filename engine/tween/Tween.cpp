@@ -38,7 +38,7 @@ int64_t TweenLerp(int64_t a, int64_t b, float k) {
 
 namespace detail {
 
-void RunTweenCallback(const std::function<void()>& fn, const char* what) {
+void RunTweenCallback(const TweenFunction<void()>& fn, const char* what) {
     if (!fn) return;
     try {
         fn();
@@ -51,25 +51,32 @@ void RegisterTween(std::shared_ptr<TweenCore> tween) { TweenManager::Current().A
 
 // ---- TweenCore -----------------------------------------------------------------------------
 
-TweenCore::TweenCore() : _done(std::make_shared<TaskState<void>>()) {}
+TweenCore::TweenCore() : _done(MakeRecycled<TaskState<void>>()) {}
 TweenCore::~TweenCore() = default;
 
 void TweenCore::SetDuration(float seconds) { _duration = SanitizeSeconds(seconds); }
 void TweenCore::SetDelay(float seconds) { _delay = SanitizeSeconds(seconds); }
 
 void TweenCore::AddLink(Ref<Object> target) {
-    if (target.WasAssigned()) _links.push_back(std::move(target));
+    if (!target.WasAssigned()) return;
+    if (_linkCount < _links.size()) _links[_linkCount++] = std::move(target);
+    else _moreLinks.push_back(std::move(target));
 }
 
 bool TweenCore::LinksAlive() const {
-    for (auto& link : _links)
+    for (uint8_t i = 0; i < _linkCount; ++i)
+        if (!_links[i]) return false;
+    for (auto& link : _moreLinks)
         if (!link) return false;
     return true;
 }
 
 bool TweenCore::IsLinkedTo(const Object& target) const {
-    for (auto& link : _links)
-        if (link.ControlIdentity() == target.controlBlock().get()) return true;
+    const void* identity = target.controlBlock().get();
+    for (uint8_t i = 0; i < _linkCount; ++i)
+        if (_links[i].ControlIdentity() == identity) return true;
+    for (auto& link : _moreLinks)
+        if (link.ControlIdentity() == identity) return true;
     return false;
 }
 
@@ -209,7 +216,7 @@ public:
     struct Item {
         double at = 0;
         std::shared_ptr<TweenCore> tween;
-        std::function<void()> callback;
+        TweenFunction<void()> callback;
         bool fired = false;
     };
 
@@ -236,7 +243,7 @@ public:
         Extend(at + t->span());
     }
 
-    void AddCallback(double at, std::function<void()> fn, const char* what) {
+    void AddCallback(double at, TweenFunction<void()> fn, const char* what) {
         if (!CanAdd(what)) return;
         at = std::max(0.0, at);
         _items.push_back({at, nullptr, std::move(fn), false});
@@ -252,7 +259,11 @@ public:
 
 protected:
     void Startup() override {
-        std::stable_sort(_items.begin(), _items.end(), [](const Item& a, const Item& b) { return a.at < b.at; });
+        // By start time, ties in the order they were added: an insertion sort, which needs no
+        // buffer (std::stable_sort allocates one) and suits a timeline's few items.
+        const auto earlier = [](const Item& a, const Item& b) { return a.at < b.at; };
+        for (auto it = _items.begin(); it != _items.end(); ++it)
+            std::rotate(std::upper_bound(_items.begin(), it, *it, earlier), it, it + 1);
     }
 
     void Apply(double elapsedSeconds) override {
@@ -284,9 +295,9 @@ protected:
 
     void OnFinished(bool completed) override {
         if (completed) return;
-        auto items = _items;
-        for (auto& item : items)
-            if (item.tween) item.tween->Kill(false);
+        // Nothing can be added to a stopped sequence, so the items stay as they are meanwhile.
+        for (size_t i = 0; i < _items.size(); ++i)
+            if (auto child = _items[i].tween) child->Kill(false);
     }
 
 private:
@@ -294,7 +305,7 @@ private:
         if (to > duration()) SetDuration(static_cast<float>(to));
     }
 
-    std::vector<Item> _items;
+    std::vector<Item, RecyclingAllocator<Item>> _items;
     double _lastInsert = 0;
 
 public:
@@ -317,15 +328,15 @@ Tweener& Tweener::SetLink(Ref<Object> target) {
     if (_core) _core->AddLink(std::move(target));
     return *this;
 }
-Tweener& Tweener::OnUpdate(std::function<void()> fn) {
+Tweener& Tweener::OnUpdate(TweenFunction<void()> fn) {
     if (_core) _core->onUpdate = std::move(fn);
     return *this;
 }
-Tweener& Tweener::OnComplete(std::function<void()> fn) {
+Tweener& Tweener::OnComplete(TweenFunction<void()> fn) {
     if (_core) _core->onComplete = std::move(fn);
     return *this;
 }
-Tweener& Tweener::OnKill(std::function<void()> fn) {
+Tweener& Tweener::OnKill(TweenFunction<void()> fn) {
     if (_core) _core->onKill = std::move(fn);
     return *this;
 }
@@ -349,7 +360,7 @@ detail::SequenceCore* AsSequence(const std::shared_ptr<detail::TweenCore>& core)
 } // namespace
 
 Sequence Sequence::Create() {
-    auto core = std::make_shared<detail::SequenceCore>();
+    auto core = detail::MakeRecycled<detail::SequenceCore>();
     detail::RegisterTween(core);
     return Sequence(core);
 }
@@ -370,11 +381,11 @@ Sequence& Sequence::AppendInterval(float seconds) {
     if (_core) AsSequence(_core)->AddInterval(seconds);
     return *this;
 }
-Sequence& Sequence::AppendCallback(std::function<void()> fn) {
+Sequence& Sequence::AppendCallback(TweenFunction<void()> fn) {
     if (_core) AsSequence(_core)->AddCallback(AsSequence(_core)->end(), std::move(fn), "AppendCallback");
     return *this;
 }
-Sequence& Sequence::InsertCallback(float atTime, std::function<void()> fn) {
+Sequence& Sequence::InsertCallback(float atTime, TweenFunction<void()> fn) {
     if (_core) AsSequence(_core)->AddCallback(atTime, std::move(fn), "InsertCallback");
     return *this;
 }
@@ -417,25 +428,40 @@ void TweenManager::Update(float deltaTime) {
     std::erase_if(_tweens, [](const std::shared_ptr<detail::TweenCore>& t) { return !t->active() || t->owned(); });
 }
 
+std::vector<std::shared_ptr<detail::TweenCore>> TweenManager::TakeSnapshot() {
+    // A kill run from inside another finds the kept buffer taken and makes its own.
+    auto snapshot = std::move(_snapshot);
+    _snapshot.clear();
+    snapshot.assign(_tweens.begin(), _tweens.end());
+    return snapshot;
+}
+
+void TweenManager::GiveBackSnapshot(std::vector<std::shared_ptr<detail::TweenCore>>&& snapshot) {
+    snapshot.clear();
+    if (snapshot.capacity() > _snapshot.capacity()) _snapshot = std::move(snapshot);
+}
+
 int TweenManager::KillAll(bool complete) {
-    auto tweens = _tweens;
+    auto tweens = TakeSnapshot();
     int n = 0;
     for (auto& t : tweens) {
         if (!t->active() || t->owned()) continue;
         t->Kill(complete);
         ++n;
     }
+    GiveBackSnapshot(std::move(tweens));
     return n;
 }
 
 int TweenManager::KillTweensOf(const Object& target, bool complete) {
-    auto tweens = _tweens;
+    auto tweens = TakeSnapshot();
     int n = 0;
     for (auto& t : tweens) {
         if (!t->active() || t->owned() || !t->IsLinkedTo(target)) continue;
         t->Kill(complete);
         ++n;
     }
+    GiveBackSnapshot(std::move(tweens));
     return n;
 }
 
@@ -450,13 +476,12 @@ int TweenManager::ActiveCount() const {
 
 namespace Tween {
 
-Tweener ToInt64(std::function<int64_t()> getter, std::function<void(int64_t)> setter, int64_t endValue,
-                float duration) {
+Tweener ToInt64(Getter<int64_t> getter, Setter<int64_t> setter, int64_t endValue, float duration) {
     return To<int64_t>(std::move(getter), std::move(setter), endValue, duration);
 }
 
-Tweener ToInt64(Ref<Object> target, std::function<int64_t()> getter, std::function<void(int64_t)> setter,
-                int64_t endValue, float duration) {
+Tweener ToInt64(Ref<Object> target, Getter<int64_t> getter, Setter<int64_t> setter, int64_t endValue,
+                float duration) {
     return To<int64_t>(std::move(target), std::move(getter), std::move(setter), endValue, duration);
 }
 

@@ -25,10 +25,12 @@
 #include "engine/math/Vec.h"
 #include "engine/tasks/Task.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/TweenFunction.h"
+#include "engine/tween/detail/TweenMemory.h"
 
+#include <array>
 #include <concepts>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -64,9 +66,9 @@ public:
     bool LinksAlive() const;
     bool IsLinkedTo(const Object& target) const;
 
-    std::function<void()> onUpdate;
-    std::function<void()> onComplete;
-    std::function<void()> onKill;
+    TweenFunction<void()> onUpdate;
+    TweenFunction<void()> onComplete;
+    TweenFunction<void()> onKill;
 
     bool active() const { return _active; }
     bool completed() const { return _completed; }
@@ -111,7 +113,10 @@ private:
     bool StepTo(double elapsed);
 
     std::shared_ptr<TaskState<void>> _done;
-    std::vector<Ref<Object>> _links;
+    // The targets the tween is tied to: nearly always one or two, kept in place.
+    std::array<Ref<Object>, 2> _links;
+    uint8_t _linkCount = 0;
+    std::vector<Ref<Object>> _moreLinks;
     double _time = 0;
     float _duration = 0;
     float _delay = 0;
@@ -128,7 +133,7 @@ private:
 
 // Registers a new tween with the current engine's manager.
 void RegisterTween(std::shared_ptr<TweenCore> tween);
-void RunTweenCallback(const std::function<void()>& fn, const char* what);
+void RunTweenCallback(const TweenFunction<void()>& fn, const char* what);
 
 } // namespace detail
 
@@ -152,7 +157,7 @@ namespace detail {
 template <class T>
 class ValueTween final : public TweenCore {
 public:
-    ValueTween(std::function<T()> getter, std::function<void(T)> setter, T end)
+    ValueTween(TweenFunction<T()> getter, TweenFunction<void(T)> setter, T end)
         : _getter(std::move(getter)), _setter(std::move(setter)), _end(std::move(end)) {}
 
 protected:
@@ -168,8 +173,8 @@ protected:
     }
 
 private:
-    std::function<T()> _getter;
-    std::function<void(T)> _setter;
+    TweenFunction<T()> _getter;
+    TweenFunction<void(T)> _setter;
     T _start{};
     T _end;
 };
@@ -191,9 +196,9 @@ public:
     // Each callback replaces the previous one. OnUpdate runs after every change of the value;
     // OnComplete when the tween reaches its end (or Complete() is called); OnKill whenever the
     // tween stops, after OnComplete when it completed.
-    Tweener& OnUpdate(std::function<void()> fn);
-    Tweener& OnComplete(std::function<void()> fn);
-    Tweener& OnKill(std::function<void()> fn);
+    Tweener& OnUpdate(TweenFunction<void()> fn);
+    Tweener& OnComplete(TweenFunction<void()> fn);
+    Tweener& OnKill(TweenFunction<void()> fn);
 
     // Jumps to the end value and completes now (callbacks and awaiters run inside the call).
     void Complete();
@@ -249,15 +254,15 @@ public:
     // Lengthens the timeline by `seconds`.
     Sequence& AppendInterval(float seconds);
     // Runs `fn` when the timeline reaches its end at the time of the call / `atTime`.
-    Sequence& AppendCallback(std::function<void()> fn);
-    Sequence& InsertCallback(float atTime, std::function<void()> fn);
+    Sequence& AppendCallback(TweenFunction<void()> fn);
+    Sequence& InsertCallback(float atTime, TweenFunction<void()> fn);
 
     Sequence& SetEase(Ease ease) { return Chain(Tweener::SetEase(ease)); }
     Sequence& SetDelay(float seconds) { return Chain(Tweener::SetDelay(seconds)); }
     Sequence& SetLink(Ref<Object> target) { return Chain(Tweener::SetLink(std::move(target))); }
-    Sequence& OnUpdate(std::function<void()> fn) { return Chain(Tweener::OnUpdate(std::move(fn))); }
-    Sequence& OnComplete(std::function<void()> fn) { return Chain(Tweener::OnComplete(std::move(fn))); }
-    Sequence& OnKill(std::function<void()> fn) { return Chain(Tweener::OnKill(std::move(fn))); }
+    Sequence& OnUpdate(TweenFunction<void()> fn) { return Chain(Tweener::OnUpdate(std::move(fn))); }
+    Sequence& OnComplete(TweenFunction<void()> fn) { return Chain(Tweener::OnComplete(std::move(fn))); }
+    Sequence& OnKill(TweenFunction<void()> fn) { return Chain(Tweener::OnKill(std::move(fn))); }
 
 private:
     explicit Sequence(std::shared_ptr<detail::TweenCore> core) : Tweener(std::move(core)) {}
@@ -289,7 +294,12 @@ public:
     int ActiveCount() const;
 
 private:
+    // The tweens a kill walks (a copy, as kills run callbacks that may add tweens), in a kept buffer.
+    std::vector<std::shared_ptr<detail::TweenCore>> TakeSnapshot();
+    void GiveBackSnapshot(std::vector<std::shared_ptr<detail::TweenCore>>&& snapshot);
+
     std::vector<std::shared_ptr<detail::TweenCore>> _tweens;
+    std::vector<std::shared_ptr<detail::TweenCore>> _snapshot;
     bool _hooked = false;
 };
 
@@ -298,16 +308,16 @@ private:
 namespace Tween {
 
 template <class T>
-using Getter = std::type_identity_t<std::function<T()>>;
+using Getter = std::type_identity_t<TweenFunction<T()>>;
 template <class T>
-using Setter = std::type_identity_t<std::function<void(T)>>;
+using Setter = std::type_identity_t<TweenFunction<void(T)>>;
 
 // A plain value (float, Vec2, Vec3, Color, Quat, or any type with a TweenLerp overload).
 // The getter and setter must stay valid for the tween's life; prefer the overload with a
 // target when they touch an engine object.
 template <Tweenable T>
 Tweener To(Getter<T> getter, Setter<T> setter, T endValue, float duration) {
-    auto core = std::make_shared<detail::ValueTween<T>>(std::move(getter), std::move(setter), std::move(endValue));
+    auto core = detail::MakeRecycled<detail::ValueTween<T>>(std::move(getter), std::move(setter), std::move(endValue));
     core->SetDuration(duration);
     core->StartNow();
     detail::RegisterTween(core);
@@ -320,7 +330,7 @@ Tweener To(Getter<T> getter, Setter<T> setter, T endValue, float duration) {
 //   return Tween::To(g, [g] { return g->alpha(); }, [g](float a) { g->SetAlpha(a); }, to, duration);
 template <Tweenable T>
 Tweener To(Ref<Object> target, Getter<T> getter, Setter<T> setter, T endValue, float duration) {
-    auto core = std::make_shared<detail::ValueTween<T>>(std::move(getter), std::move(setter), std::move(endValue));
+    auto core = detail::MakeRecycled<detail::ValueTween<T>>(std::move(getter), std::move(setter), std::move(endValue));
     core->SetDuration(duration);
     core->AddLink(std::move(target));
     core->StartNow();
@@ -329,10 +339,9 @@ Tweener To(Ref<Object> target, Getter<T> getter, Setter<T> setter, T endValue, f
 }
 
 // A number counter: counts from the getter's value to `endValue`, rounding.
-Tweener ToInt64(std::function<int64_t()> getter, std::function<void(int64_t)> setter, int64_t endValue,
+Tweener ToInt64(Getter<int64_t> getter, Setter<int64_t> setter, int64_t endValue, float duration);
+Tweener ToInt64(Ref<Object> target, Getter<int64_t> getter, Setter<int64_t> setter, int64_t endValue,
                 float duration);
-Tweener ToInt64(Ref<Object> target, std::function<int64_t()> getter, std::function<void(int64_t)> setter,
-                int64_t endValue, float duration);
 
 // Kills the running tweens tied to `target` / all running tweens; returns how many.
 int Kill(const Object& target, bool complete = false);

@@ -111,7 +111,9 @@ public:
     };
 
     const std::string& text() const { return _text; }
-    void SetText(std::string value) { _text = std::move(value); }
+    void SetText(std::string&& value) { _text = std::move(value); }
+    // A copy into the label's own storage (no allocation when it is long enough already).
+    void SetText(const std::string& value) { _text = value; }
     // Sets the text formatted from a "{0}" pattern (a bad pattern shows as it is, see Format).
     template <class... Args>
     void SetTextFormat(std::string_view pattern, Args&&... args) {

@@ -2,11 +2,11 @@
 #include "src/battle/ammunition/CannonBrainController.h"
 #include "src/battle/ammunition/WeaponController.h"
 #include "src/battle/control/CallArtilleryPayloads.h"
+#include "src/battle/control/KeptQueue.h"
 
 #include "engine/core/Component.h"
 #include "engine/math/Vec.h"
 
-#include <deque>
 #include <functional>
 #include <vector>
 
@@ -51,7 +51,7 @@ private:
     bool AnyBrainAlive() const;
 
     std::vector<Eng::Ref<CannonBrainController>> _availableArtillery;
-    std::deque<FireOp> _fireQueue;
+    KeptQueue<FireOp> _fireQueue;
     float _delayTimer = 0.0f;
 };
 

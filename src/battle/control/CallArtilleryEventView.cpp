@@ -1,6 +1,6 @@
 #include "src/battle/control/CallArtilleryEventView.h"
 
-#include "src/core/language/LocaleHelper.h"
+#include "src/core/language/LocaleTables.h"
 #include "src/core/message/DisposableExtensions.h"
 #include "src/core/message/MorvaPipe.h"
 
@@ -34,8 +34,7 @@ void CallArtilleryEventView::EventRun() {
     _isProcessing = true;
     const CallArtilleryPayload data = _shotDataPayloadQueue.front();
     _shotDataPayloadQueue.pop_front();
-    if (auto* text = txtContent.get())
-        text->SetText(LocaleHelper::GetLocale(data.IsAlly ? "ally_artillery_alert" : "enemy_artillery_alert"));
+    if (auto* text = txtContent.get()) text->SetText(AlertText(data.IsAlly));
     if (auto* background = imgBackground.get()) background->SetColor(data.IsAlly ? colorAlly : colorEnemy);
     Eng::CanvasGroup* group = toastView.get();
     if (!group) {
@@ -67,6 +66,19 @@ void CallArtilleryEventView::HoldAndFadeOut() {
         .OnComplete([view = Eng::Ref<CallArtilleryEventView>(this)] {
             if (auto* v = view.get()) v->Finished();
         });
+}
+
+const std::string& CallArtilleryEventView::AlertText(bool ally) {
+    Eng::LocalizedString& alert = ally ? _allyAlert : _enemyAlert;
+    // Copies of the view share no handlers, so each one starts tracking at its own first banner.
+    if (alert.StringChanged.count() == 0) {
+        alert.TableReference = LocaleTables::Common;
+        alert.TableEntryReference = ally ? "ally_artillery_alert" : "enemy_artillery_alert";
+        // Called at once with the current text, and again after each change of language.
+        alert.StringChanged += ally ? Eng::LocalizedString::Handler::Bind(this, &CallArtilleryEventView::OnAllyAlertText)
+                                    : Eng::LocalizedString::Handler::Bind(this, &CallArtilleryEventView::OnEnemyAlertText);
+    }
+    return ally ? _allyAlertText : _enemyAlertText;
 }
 
 void CallArtilleryEventView::Finished() {

@@ -1,13 +1,15 @@
 #pragma once
 #include "src/battle/control/CallArtilleryPayloads.h"
+#include "src/battle/control/KeptQueue.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
+#include "engine/l10n/Localization.h"
 #include "engine/math/Color.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 
-#include <deque>
+#include <string>
 
 namespace MorvaGames::Velk21::GameBattleController {
 
@@ -41,8 +43,18 @@ protected:
 private:
     void HoldAndFadeOut();
     void Finished();
+    // The text of a side's alert: looked up at the first banner and kept, and told again by the
+    // localisation after every change of language.
+    const std::string& AlertText(bool ally);
+    void OnAllyAlertText(const std::string& text) { _allyAlertText = text; }
+    void OnEnemyAlertText(const std::string& text) { _enemyAlertText = text; }
 
-    std::deque<CallArtilleryPayload> _shotDataPayloadQueue;
+    Eng::LocalizedString _allyAlert;
+    Eng::LocalizedString _enemyAlert;
+    std::string _allyAlertText;
+    std::string _enemyAlertText;
+
+    KeptQueue<CallArtilleryPayload> _shotDataPayloadQueue;
     bool _isProcessing = false;
 };
 
