@@ -121,6 +121,16 @@ private:
     Offsets _offsets;
 };
 
+SwingPlan PunchPlan(float duration, Vec3 punch, int vibrato, float elasticity) {
+    SwingPlan plan;
+    plan.punch = true;
+    plan.duration = duration;
+    plan.strength = punch;
+    plan.vibrato = vibrato;
+    plan.elasticity = elasticity;
+    return plan;
+}
+
 SwingPlan ShakePlan(float duration, Vec3 strength, int vibrato, float randomness, bool fadeOut) {
     SwingPlan plan;
     plan.duration = duration;
@@ -226,13 +236,8 @@ Tweener DOShakeScale(Transform& target, float duration, float strength, int vibr
 }
 
 Tweener DOPunchScale(Transform& target, Vec3 punch, float duration, int vibrato, float elasticity) {
-    SwingPlan plan;
-    plan.punch = true;
-    plan.duration = duration;
-    plan.strength = punch;
-    plan.vibrato = vibrato;
-    plan.elasticity = elasticity;
-    return Waypoints(target, &Transform::localScale, &Transform::SetLocalScale, duration, plan);
+    return Waypoints(target, &Transform::localScale, &Transform::SetLocalScale, duration,
+                     PunchPlan(duration, punch, vibrato, elasticity));
 }
 
 } // namespace Eng::Tween

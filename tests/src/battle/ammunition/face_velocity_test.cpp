@@ -7,7 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics2d/Rigidbody2D.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/EntityRegistryFixture.h"
 
 #include <cmath>
 #include <memory>
@@ -17,15 +17,10 @@ using namespace MorvaGames::EntitySystem;
 
 namespace {
 
-class FaceVelocityTest : public TestSupport::EngineTest {
+class FaceVelocityTest : public TestSupport::EntityRegistryTest {
 protected:
     void SetUp() override {
-        auto registry = EntityDataSO::Create();
-        auto* systems = Eng::GameObject::Create("UpdateSystemManager");
-        systems->SetActive(false);
-        systems->AddComponent<UpdateSystemManager>()->entityDataSO = registry;
-        systems->SetActive(true);
-
+        EntityRegistryTest::SetUp();
         shell = Eng::GameObject::Create("Shell");
         shell->SetActive(false);
         body = shell->AddComponent<Eng::Rigidbody2D>();

@@ -6,7 +6,7 @@
 #include "src/battle/entity_system/UpdateSystemManager.h"
 
 #include "engine/core/Engine.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/EntityRegistryFixture.h"
 
 #include <map>
 #include <string>
@@ -38,16 +38,8 @@ public:
     void OnLateUpdate() override { calls->late.push_back(id); }
 };
 
-class EntityWalkHooksTest : public TestSupport::EngineTest {
+class EntityWalkHooksTest : public TestSupport::EntityRegistryTest {
 protected:
-    void SetUp() override {
-        registry = EntityDataSO::Create();
-        auto* go = Eng::GameObject::Create("UpdateSystemManager");
-        go->SetActive(false);
-        go->AddComponent<UpdateSystemManager>()->entityDataSO = registry;
-        go->SetActive(true);
-    }
-
     template <class T>
     T* Make(const std::string& id, bool active = true) {
         auto* go = Eng::GameObject::Create(id);
@@ -71,7 +63,6 @@ protected:
     // One frame of exactly one fixed step.
     void OneFrame() { Frame(0.02f); }
 
-    std::shared_ptr<EntityDataSO> registry;
     std::map<std::string, UpdateOnly*> made;
     Calls calls;
 };

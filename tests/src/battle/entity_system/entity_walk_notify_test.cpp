@@ -6,7 +6,7 @@
 #include "src/battle/entity_system/UpdateSystemManager.h"
 
 #include "engine/core/Engine.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/EntityRegistryFixture.h"
 
 #include <functional>
 #include <string>
@@ -33,16 +33,8 @@ public:
     }
 };
 
-class EntityWalkNotifyTest : public TestSupport::EngineTest {
+class EntityWalkNotifyTest : public TestSupport::EntityRegistryTest {
 protected:
-    void SetUp() override {
-        registry = EntityDataSO::Create();
-        auto* go = Eng::GameObject::Create("UpdateSystemManager");
-        go->SetActive(false);
-        go->AddComponent<UpdateSystemManager>()->entityDataSO = registry;
-        go->SetActive(true);
-    }
-
     Scripted* Make(const std::string& id) {
         auto* go = Eng::GameObject::Create(id);
         go->SetActive(false);
@@ -65,7 +57,6 @@ protected:
         log.clear();
     }
 
-    std::shared_ptr<EntityDataSO> registry;
     std::vector<Eng::Ref<Eng::GameObject>> objects;
     Names log;
 };
